@@ -1,0 +1,43 @@
+// Sound sources. The back end's audio device plays them; headless only keeps time.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/object.h"
+#include "platform/resources.h"
+
+namespace fm {
+
+class AudioSource : public Component {
+public:
+    AudioSource();
+    ~AudioSource() override;
+    ClipRef clip;
+    bool loop = false;
+    float volume() const { return volume_; }
+    void SetVolume(float v);  // kept within 0..1
+    // From the beginning of the clip; cuts off what was playing.
+    void Play();
+    void Pause();
+    void Stop();
+    bool isPlaying() const;
+    uint32_t channel() const { return channel_; }
+
+private:
+    float volume_ = 1.0f;
+    uint32_t channel_;
+};
+
+// What a back end provides to play sources. Channels are numbered by the engine, one per source.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) = 0;
+    virtual void Pause(uint32_t channel) = 0;
+    virtual void Stop(uint32_t channel) = 0;
+    virtual void SetVolume(uint32_t channel, float volume) = 0;
+    virtual bool IsPlaying(uint32_t channel) const = 0;
+    virtual void Release(uint32_t channel) { Stop(channel); }
+};
+
+}  // namespace fm

@@ -1,0 +1,135 @@
+#include "platform/resources.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace fm {
+
+namespace {
+#ifndef FM_DEFAULT_ART_DIR
+#define FM_DEFAULT_ART_DIR "assets/art"
+#endif
+#ifndef FM_DEFAULT_SOUND_DIR
+#define FM_DEFAULT_SOUND_DIR "generated/sounds"
+#endif
+std::filesystem::path g_art = FM_DEFAULT_ART_DIR;
+std::filesystem::path g_sound = FM_DEFAULT_SOUND_DIR;
+std::map<std::string, SpriteRef> g_sprites;
+std::map<std::string, ClipRef> g_clips;
+
+// Width and height of the root <svg> element, in px (falling back to the viewBox).
+bool SvgSize(const std::filesystem::path& file, float& w, float& h) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    const size_t at = head.find("<svg");
+    if (at == std::string::npos) return false;
+    const size_t end = head.find('>', at);
+    const std::string tag = head.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::smatch m;
+    static const std::regex rw(R"(\swidth\s*=\s*"([0-9.]+))"), rh(R"(\sheight\s*=\s*"([0-9.]+))");
+    static const std::regex rv(R"(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))");
+    if (std::regex_search(tag, m, rw)) w = std::strtof(m[1].str().c_str(), nullptr);
+    if (std::regex_search(tag, m, rh)) h = std::strtof(m[1].str().c_str(), nullptr);
+    if ((w <= 0 || h <= 0) && std::regex_search(tag, m, rv)) {
+        w = std::strtof(m[1].str().c_str(), nullptr);
+        h = std::strtof(m[2].str().c_str(), nullptr);
+    }
+    return w > 0 && h > 0;
+}
+
+// Length in seconds of a PCM WAV file, from its header.
+float WavLength(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+    uint32_t byteRate = 0;
+    for (;;) {
+        char hdr[8];
+        if (!in.read(hdr, 8)) return 0;
+        uint32_t size;
+        std::memcpy(&size, hdr + 4, 4);
+        if (std::memcmp(hdr, "fmt ", 4) == 0) {
+            char fmt[16];
+            if (size < 16 || !in.read(fmt, 16)) return 0;
+            std::memcpy(&byteRate, fmt + 8, 4);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(hdr, "data", 4) == 0) {
+            return byteRate ? static_cast<float>(size) / static_cast<float>(byteRate) : 0.0f;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+}
+}  // namespace
+
+void Resources::SetArtFolder(std::filesystem::path folder) {
+    g_art = std::move(folder);
+    g_sprites.clear();
+}
+
+void Resources::SetSoundFolder(std::filesystem::path folder) {
+    g_sound = std::move(folder);
+    g_clips.clear();
+}
+
+const std::filesystem::path& Resources::ArtFolder() { return g_art; }
+const std::filesystem::path& Resources::SoundFolder() { return g_sound; }
+
+SpriteRef Resources::LoadSprite(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto it = g_sprites.find(path);
+    if (it != g_sprites.end()) return it->second;
+    SpriteRef result;
+    const auto file = g_art / (path + ".svg");
+    float w = 0, h = 0;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        if (SvgSize(file, w, h)) {
+            auto s = std::make_shared<Sprite>();
+            s->path = path;
+            s->file = file;
+            s->width = w;
+            s->height = h;
+            result = s;
+        } else {
+            std::fprintf(stderr, "warning: %s has no width and height; the sprite stays empty\n", file.c_str());
+        }
+    }
+    g_sprites[path] = result;
+    return result;
+}
+
+ClipRef Resources::LoadClip(const std::string& fileName) {
+    auto it = g_clips.find(fileName);
+    if (it != g_clips.end()) return it->second;
+    ClipRef result;
+    const auto file = g_sound / fileName;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = fileName;
+        c->file = file;
+        c->length = WavLength(file);
+        result = c;
+    } else {
+        std::fprintf(stderr, "warning: sound %s is missing; it stays silent\n", file.c_str());
+    }
+    g_clips[fileName] = result;
+    return result;
+}
+
+void Resources::Clear() {
+    g_sprites.clear();
+    g_clips.clear();
+}
+
+}  // namespace fm

@@ -1,0 +1,25 @@
+// The SDL2 back end: a real window, sound, mouse and touch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace fm {
+
+struct SdlOptions {
+    int width = 1280;  // window size in screen coordinates
+    int height = 720;
+    bool fullscreen = false;
+    std::string language;        // stands in for the device language when not empty
+    std::string screenshotFile;  // a PNG of frame `screenshotFrame`
+    uint64_t screenshotFrame = 0;
+    std::string fontFile;        // DejaVu Sans unless given
+};
+
+// Null with `error` set when no window can be opened or the font is missing.
+std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options, std::string& error);
+
+}  // namespace fm

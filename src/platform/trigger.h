@@ -1,0 +1,53 @@
+// 2D trigger areas: boxes and circles in world space. There are no rigid bodies: areas only report
+// overlaps. Scale applies to an area, rotation does not.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace fm {
+
+class TriggerArea : public Component {
+public:
+    Vec2 offset;  // from the object's position, in local units
+    // The area in world space: its box (for circles, the bounding box).
+    virtual void Bounds(Vec2& min, Vec2& max) const = 0;
+    virtual bool ContainsPoint(Vec2 p) const = 0;
+    bool Overlaps(const TriggerArea& other) const;
+    Vec2 WorldCenter() const;
+
+private:
+    friend class Engine;
+    uint64_t seq_ = 0;  // registration order: keeps dispatch order the same from run to run
+};
+
+class BoxArea : public TriggerArea {
+public:
+    Vec2 size{1, 1};
+    void Bounds(Vec2& min, Vec2& max) const override;
+    bool ContainsPoint(Vec2 p) const override;
+};
+
+class CircleArea : public TriggerArea {
+public:
+    float radius = 0.5f;
+    float WorldRadius() const;
+    void Bounds(Vec2& min, Vec2& max) const override;
+    bool ContainsPoint(Vec2 p) const override;
+};
+
+// Which areas an overlap query reports.
+struct AreaFilter {
+    std::function<bool(const TriggerArea&)> accepts;
+    static AreaFilter AcceptAll() { return {}; }
+};
+
+// Fills `results` with the enabled areas on shown objects that overlap `area` (itself excluded), at most
+// as many as fit; returns how many it filled.
+int OverlapArea(const TriggerArea& area, const AreaFilter& filter, std::span<TriggerArea*> results);
+
+}  // namespace fm
