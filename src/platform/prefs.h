@@ -1,0 +1,77 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace fm {
+
+// The player's settings and progress: keys to int, float or string, kept in one JSON file.
+// Saving never leaves a half-written file behind, and a damaged file never takes the game down:
+// the store falls back to the backup of the last good file, or starts empty. See docs/prefs.md.
+class PreferencesStore {
+  public:
+    // An empty path keeps the store in memory only (tests, headless runs that want no file).
+    explicit PreferencesStore(std::filesystem::path file = {});
+
+    // Each getter gives the fallback when the key is missing or holds another type.
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    void SetInt(const std::string& key, int value);
+    // NaN and infinities have no JSON form; they are refused (reported on stderr) so one bad value
+    // cannot make the whole file unreadable.
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    bool Changed() const { return changed_; }  // changed since the last successful save
+    bool Save();  // writes now if changed; false on failure (already reported on stderr)
+    const std::filesystem::path& File() const { return file_; }
+    // Empty when the file loaded cleanly or was absent; otherwise what happened, naming the file.
+    const std::string& LoadNote() const { return loadNote_; }
+
+    // Test seam: the file operations a save uses, replaceable to inject failures. Each follows the
+    // POSIX call of the same name: -1 with errno set on failure; write may also write less than asked.
+    // Restore the real ones with `Ops() = {}`.
+    struct FileOps {
+        std::function<int(const char* path, int flags, mode_t mode)> open;
+        std::function<ssize_t(int fd, const void* data, size_t size)> write;
+        std::function<int(int fd)> fsync;
+        std::function<int(int fd)> close;
+        std::function<int(const char* from, const char* to)> rename;
+        std::function<int(const char* from, const char* to)> link;
+        std::function<int(const char* path)> unlink;
+        std::function<int(const char* dir)> fsyncDir;  // makes the renames inside dir durable
+        FileOps();
+    };
+    static FileOps& Ops();
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+
+    void Load();
+    bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) const;
+    bool RotateBackup(std::string& error) const;
+    bool SaveFile(std::string& error);
+    std::string Serialize() const;
+    void Put(const std::string& key, Value value);
+
+    std::filesystem::path file_;
+    std::map<std::string, Value> values_;
+    bool changed_ = false;
+    // True while file_ is known to hold a whole, well-typed generation (loaded cleanly or written by
+    // us); only then is it rotated into the backup, so a damaged file never replaces a good backup.
+    bool fileGood_ = false;
+    std::string goodText_;  // what file_ holds while fileGood_; copied to the backup if linking fails
+    std::string loadNote_;
+    std::string lastReport_;  // the last failure printed, so a failing disk does not flood stderr each frame
+};
+
+}  // namespace fm
