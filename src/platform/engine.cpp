@@ -33,7 +33,7 @@ uint64_t WaitFrame() { return Engine::Current().clock().frame; }
 float Time::time() { return static_cast<float>(Engine::Current().waitClock()); }
 float Time::deltaTime() {
     const auto& c = Engine::Current().clock();
-    return c.inStep ? fixedDeltaTime() * c.timeScale : c.deltaTime;
+    return c.inStep ? fixedDeltaTime() : c.deltaTime;  // a step is always one fixed step of game time
 }
 float Time::frameDuration() { return Engine::Current().clock().frameDuration; }
 float Time::unscaledTime() { return static_cast<float>(Engine::Current().clock().unscaled); }
