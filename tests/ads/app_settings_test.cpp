@@ -1,0 +1,67 @@
+// The settings file: what it sets is used, and whatever is broken keeps its fallback and is named.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ads/AppSettings.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* text;     // null: no file at all
+    const char* problem;  // a part of the message; empty: no problem
+    bool customIds;       // the advert identifiers come from the file
+    bool customUrl;
+};
+
+class AppSettingsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(AppSettingsTest, UsesWhatItCanAndNamesTheRest) {
+    const Case& c = GetParam();
+    const auto file =
+        std::filesystem::path(::testing::TempDir()) / (std::string("settings_") + c.name + ".json");
+    std::filesystem::remove(file);
+    if (c.text) std::ofstream(file) << c.text;
+    std::string problem = "stale";
+    const fm::AppSettings s = fm::ReadAppSettings(file, &problem);
+    const fm::AppSettings fallback;
+    if (*c.problem) {
+        EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    } else {
+        EXPECT_EQ(problem, "");
+    }
+    EXPECT_EQ(s.advertApplicationId, c.customIds ? "app-1" : fallback.advertApplicationId);
+    EXPECT_EQ(s.interstitialUnitId, c.customIds ? "unit-1" : fallback.interstitialUnitId);
+    EXPECT_EQ(s.privacyPolicyUrl, c.customUrl ? "https://x.example/p" : fallback.privacyPolicyUrl);
+}
+
+const char* kGood = R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1",
+                         "houseAdvertLoadSeconds": 0.5}, "privacyPolicyUrl": "https://x.example/p"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AppSettingsTest,
+    ::testing::Values(
+        Case{"good", kGood, "", true, true}, Case{"missing", nullptr, "cannot be read", false, false},
+        Case{"truncated", R"({"adverts": {"applicationId": "app-1")", "not valid JSON", false, false},
+        Case{"array", "[1, 2]", "one JSON object", false, false},
+        Case{"url_number", R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1"},
+                                           "privacyPolicyUrl": 7})",
+             "privacyPolicyUrl should be text", true, false},
+        Case{"adverts_text", R"({"adverts": "none", "privacyPolicyUrl": "https://x.example/p"})",
+             "adverts should be an object", false, true},
+        Case{"partial", R"({"privacyPolicyUrl": "https://x.example/p"})", "", false, true}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+TEST(AppSettingsFile, TheShippedFileIsWhole) {
+    std::string problem;
+    const fm::AppSettings s =
+        fm::ReadAppSettings(std::filesystem::path(FM_ASSET_DIR) / "settings.json", &problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(s.advertApplicationId.empty());
+    EXPECT_FALSE(s.interstitialUnitId.empty());
+    EXPECT_EQ(s.privacyPolicyUrl.rfind("https://", 0), 0u);
+}
+
+}  // namespace
