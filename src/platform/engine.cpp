@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/animator.h"
@@ -16,9 +17,9 @@ uint64_t g_serial = 0;  // never repeats in a run, so a stale handle never finds
 constexpr int kMaxStepsPerFrame = 8;
 constexpr double kClockSlack = 1e-9;  // sums of 1/60 s land a hair below the step they should reach
 
-void Each(const SceneObject& o, const std::function<void(Script&)>& f) {
+void Each(const SceneObject& o, const std::function<void(Script&)>& f, size_t limit = SIZE_MAX) {
     const auto& comps = o.components();
-    for (size_t i = 0; i < comps.size(); ++i)
+    for (size_t i = 0; i < comps.size() && i < limit; ++i)
         if (auto* s = dynamic_cast<Script*>(comps[i].get())) f(*s);
 }
 }  // namespace
@@ -261,15 +262,19 @@ void Engine::UpdateShown(SceneObject& o) {
     o.shownState_ = now;
     if (now) {
         o.created_ = true;
-        Each(o, [&](Script& s) {
+        // Scripts added by these calls get their OnCreated and OnShown as they are added, not twice.
+        const size_t present = o.components().size();
+        auto create = [&](Script& s) {
             if (!s.created_) {
                 s.created_ = true;
                 s.OnCreated();
             }
-        });
-        Each(o, [&](Script& s) {
+        };
+        auto show = [&](Script& s) {
             if (s.enabled && o.shownState_) s.OnShown();
-        });
+        };
+        Each(o, create, present);
+        Each(o, show, present);
     } else {
         StopRoutines(o);
         Each(o, [&](Script& s) {
@@ -280,18 +285,29 @@ void Engine::UpdateShown(SceneObject& o) {
 
 void Engine::Sweep() {
     if (!anyDestroyed_) return;
-    anyDestroyed_ = false;
-    // Destroyed while shown: the scripts hear it as a last hide.
-    for (size_t i = 0; i < order_.size(); ++i) {
-        SceneObject* o = order_[i];
-        if (o->destroyRequested_ && o->shownState_) {
-            o->shownState_ = false;
-            StopRoutines(*o);
-            Each(*o, [](Script& s) {
-                if (s.enabled) s.OnHidden();
-            });
+    // A child given to a parent after the parent's Destroy goes with it (it would keep a dangling parent).
+    auto doom = [](SceneObject* o) {
+        for (SceneObject* a = o->parent_; a && !o->destroyRequested_; a = a->parent_)
+            if (a->destroyRequested_) o->destroyRequested_ = true;
+    };
+    // Destroyed while shown: the scripts hear it as a last hide. Those calls may destroy or reparent more,
+    // so repeat until a pass finds nothing new.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            SceneObject* o = order_[i];
+            doom(o);
+            if (o->destroyRequested_ && o->shownState_) {
+                again = true;
+                o->shownState_ = false;
+                StopRoutines(*o);
+                Each(*o, [](Script& s) {
+                    if (s.enabled) s.OnHidden();
+                });
+            }
         }
     }
+    anyDestroyed_ = false;
     auto gone = [](const Component* c) { return c->object().destroyRequested_; };
     std::erase_if(scripts_, gone);
     std::erase_if(areas_, gone);
