@@ -1,9 +1,9 @@
 // The settings file: what it sets is used, and whatever is broken keeps its fallback and is named.
+#include "ads/app_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include "ads/AppSettings.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST_P(AppSettingsTest, UsesWhatItCanAndNamesTheRest) {
     std::filesystem::remove(file);
     if (c.text) std::ofstream(file) << c.text;
     std::string problem = "stale";
-    const fm::AppSettings s = fm::ReadAppSettings(file, &problem);
-    const fm::AppSettings fallback;
+    const AppSettings s = ReadAppSettings(file, &problem);
+    const AppSettings fallback;
     if (*c.problem) {
         EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppSettingsFile, TheShippedFileIsWhole) {
     std::string problem;
-    const fm::AppSettings s =
-        fm::ReadAppSettings(std::filesystem::path(FM_ASSET_DIR) / "settings.json", &problem);
+    const AppSettings s = ReadAppSettings(std::filesystem::path(FM_ASSET_DIR) / "settings.json", &problem);
     EXPECT_EQ(problem, "");
     EXPECT_FALSE(s.advertApplicationId.empty());
     EXPECT_FALSE(s.interstitialUnitId.empty());

@@ -1,12 +1,10 @@
-#include "ads/AppSettings.h"
+#include "ads/app_settings.h"
 
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <type_traits>
-
-namespace fm {
 
 namespace {
 
@@ -80,5 +78,3 @@ const AppSettings& AppSettings::Current() {
     }();
     return settings;
 }
-
-}  // namespace fm

@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <string>
 
-namespace fm {
-
 struct AppSettings {
     // Fallbacks for a missing or broken file; the file is where these are set.
     std::string advertApplicationId = "fm-forward-march-app";
@@ -21,5 +19,3 @@ struct AppSettings {
 // Reads `file`. Whatever cannot be used (no file, not JSON, an entry of the wrong type) keeps its
 // fallback, and `problem` (when given) says what happened, naming the file; it is left empty otherwise.
 AppSettings ReadAppSettings(const std::filesystem::path& file, std::string* problem = nullptr);
-
-}  // namespace fm
