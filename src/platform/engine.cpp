@@ -16,6 +16,9 @@ Engine* g_current = nullptr;
 uint64_t g_serial = 0;  // never repeats in a run, so a stale handle never finds a newer object
 constexpr int kMaxStepsPerFrame = 8;
 constexpr double kClockSlack = 1e-9;  // sums of 1/60 s land a hair below the step they should reach
+// A wait's seconds come as a float: 0.1f is 1.5e-9 above 0.1, which would make a wait of six 1/60 s frames
+// last seven (a 0.1 s fire loop would fire every seventh frame). Far below any frame's length.
+constexpr double kWaitSlack = 1e-5;
 
 void Each(const SceneObject& o, const std::function<void(Script&)>& f, size_t limit = SIZE_MAX) {
     const auto& comps = o.components();
@@ -700,7 +703,7 @@ void Engine::ResumeRoutines() {
             continue;
         }
         const auto& p = r.handle.promise();
-        if (time_.frame > p.suspendedFrame && time_.time + kClockSlack >= p.resumeAt) ResumeOne(r);
+        if (time_.frame > p.suspendedFrame && time_.time + kWaitSlack >= p.resumeAt) ResumeOne(r);
     }
     std::erase_if(routines_, [](auto& r) { return r->stopped && !r->running; });
 }
