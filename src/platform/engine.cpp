@@ -720,12 +720,15 @@ void Engine::AdvanceTweensAndAnimators() {
             continue;
         }
         t->elapsed += dt;
-        if (t->elapsed < t->delay) continue;
+        const double active = t->elapsed - t->delay;  // seconds since the delay ended
+        if (active + kWaitSlack < 0) continue;
         if (!t->started) {
             t->started = true;
             if (t->kind != Tween::Kind::Color) t->from = o->position();
         }
-        const float k = t->duration <= 0 ? 1.0f : std::min(1.0f, (t->elapsed - t->delay) / t->duration);
+        const float k = t->duration <= 0 || active + kWaitSlack >= t->duration
+                            ? 1.0f
+                            : std::max(0.0f, static_cast<float>(active / t->duration));
         const float e = k >= 1.0f ? 1.0f : Evaluate(t->ease, k);
         switch (t->kind) {
             case Tween::Kind::MoveX: {

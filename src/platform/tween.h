@@ -37,7 +37,7 @@ public:
     bool started = false;     // `from` is taken when the delay is over (moves)
     float duration = 0.0f;
     float delay = 0.0f;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;  // summed in double: a float sum of 1/60 s frames falls short and ends a frame late
     Ease ease = Ease::Default;
     std::function<void()> onComplete;
     bool cancelled = false;
