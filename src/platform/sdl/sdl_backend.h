@@ -16,7 +16,14 @@ struct SdlOptions {
     std::string language;        // stands in for the device language when not empty
     std::string screenshotFile;  // a PNG of frame `screenshotFrame`
     uint64_t screenshotFrame = 0;
-    std::string fontFile;        // DejaVu Sans unless given
+    std::string fontFile;  // DejaVu Sans unless given
+    // Waits for the display between frames. Where the display does not pace the frames (a virtual
+    // display, a software renderer), frames are held to `maxFps` instead; 0 lets them run free.
+    bool vsync = true;
+    int maxFps = 60;
+    std::string screenshotFolder;      // where F12 writes its pictures; the current folder when empty
+    bool announceScreenshots = false;  // prints the file name of every picture written
+    std::string title = "Forward March";
 };
 
 // Null with `error` set when no window can be opened or the font is missing.

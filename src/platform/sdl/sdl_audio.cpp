@@ -1,0 +1,133 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace fm::sdl {
+
+namespace {
+int MixerVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+MixerAudio::MixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why_ = std::string("no sound device: ") + SDL_GetError();
+        return;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        why_ = std::string("sound driver \"") + (driver ? driver : "none") + "\" plays nothing";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why_ = std::string("the sound device did not open: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    allocated_ = Mix_AllocateChannels(16);
+    for (int i = allocated_; i-- > 0;) free_.push_back(i);
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerAudio::MixerChannel(uint32_t channel) const {
+    auto it = mixer_.find(channel);
+    return it == mixer_.end() ? -1 : it->second;
+}
+
+Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
+    const std::string key = clip.file.string();
+    auto it = chunks_.find(key);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(key.c_str());
+    if (!c) std::fprintf(stderr, "error: sound %s could not be loaded: %s\n", key.c_str(), Mix_GetError());
+    chunks_[key] = c;  // a failure is remembered: the clip stays silent
+    return c;
+}
+
+void MixerAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) {
+    if (!open_) return silent_.Play(channel, clip, loop, volume);
+    Mix_Chunk* chunk = Chunk(clip);
+    int ch = MixerChannel(channel);
+    if (ch < 0) {
+        if (free_.empty()) {
+            const int more = Mix_AllocateChannels(allocated_ * 2);
+            for (int i = more; i-- > allocated_;) free_.push_back(i);
+            allocated_ = more;
+        }
+        if (free_.empty()) return;
+        ch = free_.back();
+        free_.pop_back();
+        mixer_[channel] = ch;
+    }
+    Mix_HaltChannel(ch);
+    if (!chunk) return;
+    Mix_Volume(ch, MixerVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0)
+        std::fprintf(stderr, "error: sound %s did not play: %s\n", clip.name.c_str(), Mix_GetError());
+}
+
+void MixerAudio::Pause(uint32_t channel) {
+    if (!open_) return silent_.Pause(channel);
+    if (const int ch = MixerChannel(channel); ch >= 0) Mix_Pause(ch);
+}
+
+void MixerAudio::Stop(uint32_t channel) {
+    if (!open_) return silent_.Stop(channel);
+    if (const int ch = MixerChannel(channel); ch >= 0) Mix_HaltChannel(ch);
+}
+
+void MixerAudio::SetVolume(uint32_t channel, float volume) {
+    if (!open_) return silent_.SetVolume(channel, volume);
+    // A channel that has not played yet gets its volume with its first Play.
+    if (const int ch = MixerChannel(channel); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+}
+
+bool MixerAudio::IsPlaying(uint32_t channel) const {
+    if (!open_) return silent_.IsPlaying(channel);
+    const int ch = MixerChannel(channel);
+    if (ch < 0 || !Mix_Playing(ch)) return false;
+    // While the window is away every channel is held; those the game had not paused still count.
+    if (std::find(suspended_.begin(), suspended_.end(), ch) != suspended_.end()) return true;
+    return !Mix_Paused(ch);
+}
+
+void MixerAudio::Release(uint32_t channel) {
+    if (!open_) return silent_.Release(channel);
+    auto it = mixer_.find(channel);
+    if (it == mixer_.end()) return;
+    Mix_HaltChannel(it->second);
+    suspended_.erase(std::remove(suspended_.begin(), suspended_.end(), it->second), suspended_.end());
+    free_.push_back(it->second);
+    mixer_.erase(it);
+}
+
+void MixerAudio::Suspend() {
+    if (!open_ || !suspended_.empty()) return;
+    for (auto& [channel, ch] : mixer_)
+        if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+            Mix_Pause(ch);
+            suspended_.push_back(ch);
+        }
+}
+
+void MixerAudio::Resume() {
+    for (int ch : suspended_) Mix_Resume(ch);
+    suspended_.clear();
+}
+
+}  // namespace fm::sdl

@@ -1,0 +1,356 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "platform/engine.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace fm {
+
+namespace {
+constexpr size_t kSpriteBudget = 256u << 20;  // bytes of rasterised sprites kept at once
+constexpr int kMeasureFrames = 30;            // frames over which the display's pacing is judged
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options, std::string& error) {
+    return SdlBackend::Open(options, error);
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::string& error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend(options));
+    if (!b->Init(error)) return nullptr;
+    return b;
+}
+
+SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {}
+
+bool SdlBackend::Init(std::string& error) {
+    sdl::FontFiles fonts;
+    if (!sdl::FindFonts(options_.fontFile, fonts, error)) return false;
+
+    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, options_.title.c_str());
+    // Mouse and first finger are one pointer, read from their own events: no made-up events either way.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no window can be opened: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) {
+        error = std::string("the window did not open: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (!renderer_) {
+        error = std::string("no renderer for the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name;
+        // A software renderer's "vsync" does not wait for the display.
+        if (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || (info.flags & SDL_RENDERER_SOFTWARE))
+            holding_ = true;
+    }
+    if (!options_.vsync) holding_ = true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    sprites_ = std::make_unique<sdl::SpriteCache>(renderer_, kSpriteBudget);
+    texts_ = std::make_unique<sdl::TextCache>(renderer_, fonts);
+    if (!texts_->ok()) {
+        error = texts_->error();
+        return false;
+    }
+    painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_);
+    audio_ = std::make_unique<sdl::MixerAudio>();
+    UpdateScreen();
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    if (!options_.screenshotFile.empty() && !shotTaken_ && renderer_)
+        std::fprintf(
+            stderr,
+            "error: no screenshot was written to %s: the run ended at frame %llu, before frame %llu\n",
+            options_.screenshotFile.c_str(), static_cast<unsigned long long>(lastFrame_),
+            static_cast<unsigned long long>(options_.screenshotFrame));
+    painter_.reset();
+    texts_.reset();
+    sprites_.reset();
+    audio_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+// ---- the screen and the pointer
+
+void SdlBackend::UpdateScreen() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;  // minimised: keep the last size
+    screen_ = {static_cast<float>(pw), static_cast<float>(ph)};
+    pixelsPerPoint_ = {ww > 0 ? screen_.x / ww : 1.0f, wh > 0 ? screen_.y / wh : 1.0f};
+}
+
+Vec2 SdlBackend::WindowToPixels(float x, float y) const {
+    return {x * pixelsPerPoint_.x, y * pixelsPerPoint_.y};
+}
+
+void SdlBackend::ReleasePointer(std::vector<PointerEvent>& events) {
+    if (holder_ == Holder::None) return;
+    holder_ = Holder::None;
+    events.push_back({PointerEvent::Kind::Up, lastPointer_});
+}
+
+void SdlBackend::ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreen();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& events, bool& quit) {
+    using Kind = PointerEvent::Kind;
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            away_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    away_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    ReleasePointer(events);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreen();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11 ||
+                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                 (e.key.keysym.mod & KMOD_ALT)))
+                ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_F12) {
+                char name[64];
+                std::snprintf(name, sizeof name, "forward-march-%03d.png", ++keyShots_);
+                const std::filesystem::path dir =
+                    options_.screenshotFolder.empty() ? "." : options_.screenshotFolder;
+                requested_.push_back({(dir / name).string(), true});  // the player asked: say where it went
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ == Holder::Finger) break;
+            lastPointer_ = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            events.push_back({Kind::Move, lastPointer_});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                holder_ != Holder::None)
+                break;
+            holder_ = Holder::Mouse;
+            lastPointer_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            events.push_back({Kind::Down, lastPointer_});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                holder_ != Holder::Mouse)
+                break;
+            holder_ = Holder::None;
+            lastPointer_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            events.push_back({Kind::Up, lastPointer_});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Only the first finger counts; its coordinates come as fractions of the window.
+            if (e.type == SDL_FINGERDOWN) {
+                if (holder_ != Holder::None) break;
+                holder_ = Holder::Finger;
+                finger_ = e.tfinger.fingerId;
+            } else if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) {
+                break;
+            }
+            lastPointer_ = {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y};
+            const Kind k = e.type == SDL_FINGERDOWN ? Kind::Down
+                           : e.type == SDL_FINGERUP ? Kind::Up
+                                                    : Kind::Move;
+            if (k == Kind::Up) holder_ = Holder::None;
+            events.push_back({k, lastPointer_});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlBackend::WaitWhileAway(bool& quit) {
+    audio_->Suspend();
+    SDL_Event e;
+    while (!quit && SDL_WaitEvent(&e)) {
+        if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            quit = true;
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            break;
+        } else if (e.type == SDL_WINDOWEVENT &&
+                   (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                   !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+            break;
+        }
+    }
+    audio_->Resume();
+    away_ = false;
+    skipFrameTime_ = true;  // the time away is not game time
+    nextPresent_ = 0;
+    UpdateScreen();
+}
+
+void SdlBackend::Poll(std::vector<PointerEvent>& events, bool& quit) {
+    quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, events, quit);
+    if (away_ && !quit) {
+        ReleasePointer(events);
+        WaitWhileAway(quit);
+    }
+}
+
+double SdlBackend::FrameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t last = lastTick_;
+    lastTick_ = now;
+    if (firstFrame_) {
+        firstFrame_ = false;
+        skipFrameTime_ = false;
+        return 1.0 / 60.0;
+    }
+    if (skipFrameTime_) {
+        skipFrameTime_ = false;
+        return 0.0;
+    }
+    return static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// ---- drawing
+
+void SdlBackend::HoldFrame() {
+    const double now = Seconds();
+    if (options_.maxFps <= 0) return;
+    const double period = 1.0 / options_.maxFps;
+    if (!holding_) {
+        // Judge whether the display paces the frames; if they come much faster, hold them from now on.
+        if (lastPresent_ > 0) {
+            measured_ += now - lastPresent_;
+            if (++measuredFrames_ == kMeasureFrames) {
+                if (measured_ / kMeasureFrames < 0.85 * period) holding_ = true;
+                measured_ = 0;
+                measuredFrames_ = 0;
+            }
+        }
+        lastPresent_ = now;
+        if (!holding_) return;
+    }
+    if (nextPresent_ <= 0 || now > nextPresent_ + period) nextPresent_ = now;  // late: no rush to catch up
+    nextPresent_ += period;
+    if (nextPresent_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextPresent_ - now));
+}
+
+void SdlBackend::Render(Engine& engine) {
+    UpdateScreen();
+    painter_->Draw(engine, screen_);
+    lastFrame_ = engine.clock().frame;
+    if (!options_.screenshotFile.empty() && !shotTaken_ &&
+        lastFrame_ >= std::max<uint64_t>(1, options_.screenshotFrame)) {
+        shotTaken_ = true;
+        SavePicture(options_.screenshotFile, options_.announceScreenshots);
+    }
+    for (const auto& shot : requested_) SavePicture(shot.file, shot.announce);
+    requested_.clear();
+    SDL_RenderPresent(renderer_);
+    sprites_->EndFrame();
+    texts_->EndFrame();
+    HoldFrame();
+}
+
+bool SdlBackend::RequestScreenshot(const std::string& file) {
+    requested_.push_back({file, options_.announceScreenshots});
+    return true;
+}
+
+bool SdlBackend::SavePicture(const std::string& file, bool announce) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    // Written whole under another name first, so no one reads half a picture.
+    const std::string part = file + ".part";
+    ok = ok && IMG_SavePNG(s, part.c_str()) == 0;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) {
+        std::fprintf(stderr, "error: the screenshot %s was not written: %s\n", file.c_str(),
+                     ec ? ec.message().c_str() : SDL_GetError());
+        std::filesystem::remove(part, ec);
+    } else if (announce) {
+        std::printf("screenshot: %s\n", file.c_str());
+        std::fflush(stdout);
+    }
+    if (s) SDL_FreeSurface(s);
+    return ok && !ec;
+}
+
+// ---- the device
+
+std::string SdlBackend::Language() const {
+    if (!options_.language.empty()) return options_.language;
+    std::string code = "en";
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language && locales[0].language[0]) code = locales[0].language;
+        SDL_free(locales);
+    }
+    return code;
+}
+
+void SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "error: %s could not be opened: %s\n", url.c_str(), SDL_GetError());
+}
+
+}  // namespace fm

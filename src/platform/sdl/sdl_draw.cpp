@@ -1,0 +1,417 @@
+#include "platform/sdl/sdl_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace fm::sdl {
+
+namespace {
+
+constexpr size_t kLookBack = 12;  // batches a piece may reach back past when it overlaps none of them
+constexpr int kMaxRepeats = 64;   // tiles along one side of a repeating picture
+constexpr float kPressedShade = 0.78f;
+
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Splits 0..1 where a*scale + offset crosses a whole number: the pieces of one repeat each.
+void RepeatCuts(float scale, float offset, std::vector<float>& cuts) {
+    cuts.clear();
+    cuts.push_back(0.0f);
+    const float a = offset, b = scale + offset;
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    for (float k = std::floor(lo) + 1; k < hi && cuts.size() <= kMaxRepeats + 1; k += 1.0f) {
+        const float t = (k - offset) / scale;
+        if (t > 1e-5f && t < 1 - 1e-5f) cuts.push_back(t);
+    }
+    cuts.push_back(1.0f);
+    std::sort(cuts.begin(), cuts.end());
+}
+
+}  // namespace
+
+SDL_Color ToSdl(const Color& c, float shade) {
+    return {Channel(c.r * shade), Channel(c.g * shade), Channel(c.b * shade), Channel(c.a)};
+}
+
+Painter::Painter(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+
+void Painter::Draw(Engine& engine, Vec2 screen) {
+    screenW_ = screen.x;
+    screenH_ = screen.y;
+    stats_ = {};
+    Camera* cam = Camera::main();
+    const SDL_Color bg = ToSdl(cam ? cam->background : Color::Black());
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    if (cam && cam->orthographicSize > 0) DrawWorld(engine, *cam);
+    DrawCanvases(engine);
+    Flush();
+}
+
+// ---- batches
+
+Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1, float y1) {
+    // Join the latest batch of this texture unless something drawn after it lies under this piece.
+    const size_t stop = used_ > kLookBack ? used_ - kLookBack : 0;
+    for (size_t i = used_; i-- > stop;) {
+        Batch& b = batches_[i];
+        if (b.texture == tex) {
+            b.x0 = std::min(b.x0, x0);
+            b.y0 = std::min(b.y0, y0);
+            b.x1 = std::max(b.x1, x1);
+            b.y1 = std::max(b.y1, y1);
+            return b;
+        }
+        if (x0 <= b.x1 + 1 && b.x0 - 1 <= x1 && y0 <= b.y1 + 1 && b.y0 - 1 <= y1) break;
+    }
+    if (used_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[used_++];
+    b.texture = tex;
+    b.vertices.clear();
+    b.indices.clear();
+    b.x0 = x0;
+    b.y0 = y0;
+    b.x1 = x1;
+    b.y1 = y1;
+    return b;
+}
+
+void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    if (OffScreen(x0, y0, x1, y1) || c.a == 0) return;
+    Batch& b = BatchFor(tex, x0, y0, x1, y1);
+    const int base = static_cast<int>(b.vertices.size());
+    for (int i = 0; i < 4; ++i)
+        b.vertices.push_back({p[i], c, {std::clamp(uv[i].x, 0.0f, 1.0f), std::clamp(uv[i].y, 0.0f, 1.0f)}});
+    for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+    ++stats_.pieces;
+}
+
+void Painter::AddRect(SDL_Texture* tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, SDL_Color c) {
+    const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Quad(tex, p, uv, c);
+}
+
+void Painter::Flush() {
+    for (size_t i = 0; i < used_; ++i) {
+        Batch& b = batches_[i];
+        if (b.indices.empty()) continue;
+        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                           b.indices.data(), static_cast<int>(b.indices.size()));
+        ++stats_.batches;
+        stats_.triangles += static_cast<int>(b.indices.size() / 3);
+    }
+    used_ = 0;
+}
+
+// ---- the world
+
+void Painter::CollectWorld(SceneObject& o) {
+    if (!o.activeSelf()) return;
+    float z = 0;
+    bool placed = false;
+    for (const auto& c : o.components()) {
+        if (!c->enabled) continue;
+        int kind = -1;
+        if (dynamic_cast<SpriteRenderer*>(c.get()))
+            kind = 0;
+        else if (dynamic_cast<LineRenderer*>(c.get()))
+            kind = 1;
+        else if (dynamic_cast<WorldText*>(c.get()))
+            kind = 2;
+        if (kind < 0) continue;
+        if (!placed) {
+            z = o.position().z;
+            placed = true;
+        }
+        items_.push_back({z, kind, c.get()});
+    }
+    for (SceneObject* child : o.children()) CollectWorld(*child);
+}
+
+void Painter::DrawWorld(Engine& engine, const Camera& camera) {
+    const Vec3 cp = camera.object().position();
+    camX_ = cp.x;
+    camY_ = cp.y;
+    ppu_ = screenH_ / (2.0f * camera.orthographicSize);
+    items_.clear();
+    for (SceneObject* o : engine.AllObjects())
+        if (!o->parent() && !o->GetComponent<Canvas>()) CollectWorld(*o);
+    // Further back first; equal depths keep the order of the hierarchy.
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+    for (const auto& it : items_) {
+        switch (it.kind) {
+            case 0:
+                DrawSprite(*static_cast<SpriteRenderer*>(it.component));
+                break;
+            case 1:
+                DrawLine(*static_cast<LineRenderer*>(it.component));
+                break;
+            default:
+                DrawText(*static_cast<WorldText*>(it.component));
+                break;
+        }
+    }
+}
+
+void Painter::DrawSprite(const SpriteRenderer& r) {
+    if (!r.sprite) return;
+    const Vec2 size = r.DrawSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const SDL_Color col = ToSdl(r.color);
+    if (col.a == 0) return;
+    const SceneObject& o = r.object();
+    const Mat3 m = o.WorldLinear();
+    const Vec3 ex = m * Vec3{size.x, 0, 0}, ey = m * Vec3{0, size.y, 0};
+    const SDL_FPoint c = ToPixel(o.position());
+    // Edges in pixels (screen y runs down).
+    const float exx = ex.x * ppu_, exy = -ex.y * ppu_, eyx = ey.x * ppu_, eyy = -ey.y * ppu_;
+    const float hx = (std::fabs(exx) + std::fabs(eyx)) * 0.5f, hy = (std::fabs(exy) + std::fabs(eyy)) * 0.5f;
+    if (OffScreen(c.x - hx, c.y - hy, c.x + hx, c.y + hy)) return;
+    const float lx = std::hypot(exx, exy), ly = std::hypot(eyx, eyy);
+    if (lx < 0.01f || ly < 0.01f) return;
+
+    Vec2 ts = r.material.textureScale;
+    const Vec2 off = r.material.textureOffset;
+    if (std::fabs(ts.x) < 1e-4f) ts.x = 1;
+    if (std::fabs(ts.y) < 1e-4f) ts.y = 1;
+    ts.x = std::clamp(ts.x, -float(kMaxRepeats), float(kMaxRepeats));
+    ts.y = std::clamp(ts.y, -float(kMaxRepeats), float(kMaxRepeats));
+    SDL_Texture* tex = sprites_.Get(*r.sprite, lx / std::fabs(ts.x), ly / std::fabs(ts.y));
+    if (!tex) return;
+    // The pixel at (a, b) of the drawn area, a from left to right and b from bottom to top, both 0..1.
+    auto at = [&](float a, float b) {
+        return SDL_FPoint{c.x + (a - 0.5f) * exx + (b - 0.5f) * eyx,
+                          c.y + (a - 0.5f) * exy + (b - 0.5f) * eyy};
+    };
+    auto fu = [&](float u) { return r.flipX ? 1 - u : u; };
+    auto fv = [&](float v) { return r.flipY ? 1 - v : v; };
+    if (ts.x == 1 && ts.y == 1 && off.x == 0 && off.y == 0) {
+        const SDL_FPoint p[4] = {at(0, 1), at(1, 1), at(1, 0), at(0, 0)};
+        const SDL_FPoint uv[4] = {{fu(0), fv(0)}, {fu(1), fv(0)}, {fu(1), fv(1)}, {fu(0), fv(1)}};
+        Quad(tex, p, uv, col);
+        return;
+    }
+    // Repeats: one quad per whole or partial repeat, so texture coordinates stay within the picture.
+    static thread_local std::vector<float> ca, cb;
+    RepeatCuts(ts.x, off.x, ca);
+    RepeatCuts(ts.y, off.y, cb);
+    for (size_t j = 0; j + 1 < cb.size(); ++j) {
+        const float b0 = cb[j], b1 = cb[j + 1];
+        const float kb = std::floor((b0 + b1) * 0.5f * ts.y + off.y);
+        const float vb0 = fv(1 - (b0 * ts.y + off.y - kb)), vb1 = fv(1 - (b1 * ts.y + off.y - kb));
+        for (size_t i = 0; i + 1 < ca.size(); ++i) {
+            const float a0 = ca[i], a1 = ca[i + 1];
+            const float ka = std::floor((a0 + a1) * 0.5f * ts.x + off.x);
+            const float ua0 = fu(a0 * ts.x + off.x - ka), ua1 = fu(a1 * ts.x + off.x - ka);
+            const SDL_FPoint p[4] = {at(a0, b1), at(a1, b1), at(a1, b0), at(a0, b0)};
+            const SDL_FPoint uv[4] = {{ua0, vb1}, {ua1, vb1}, {ua1, vb0}, {ua0, vb0}};
+            Quad(tex, p, uv, col);
+        }
+    }
+}
+
+void Painter::DrawLine(const LineRenderer& r) {
+    const auto& pos = r.positions();
+    if (pos.size() < 2) return;
+    static thread_local std::vector<SDL_FPoint> pts;
+    static thread_local std::vector<float> along;
+    pts.clear();
+    along.clear();
+    float total = 0;
+    for (const Vec3& p : pos) {
+        const SDL_FPoint q = ToPixel(r.useWorldSpace ? p : r.object().TransformPoint(p));
+        if (!pts.empty()) {
+            const float d = std::hypot(q.x - pts.back().x, q.y - pts.back().y);
+            if (d < 1e-3f) continue;  // a repeated point has no direction
+            total += d;
+        }
+        pts.push_back(q);
+        along.push_back(total);
+    }
+    const size_t n = pts.size();
+    if (n < 2 || total <= 0) return;
+    auto dir = [&](size_t i) {  // unit direction of segment i -> i+1
+        const float dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y, l = std::hypot(dx, dy);
+        return SDL_FPoint{dx / l, dy / l};
+    };
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    const float maxW = std::max(r.startWidth, r.endWidth) * ppu_;
+    for (auto& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    x0 -= maxW;
+    y0 -= maxW;
+    x1 += maxW;
+    y1 += maxW;
+    if (OffScreen(x0, y0, x1, y1)) return;
+    Batch& b = BatchFor(nullptr, x0, y0, x1, y1);
+    const int base = static_cast<int>(b.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        const float t = along[i] / total;
+        SDL_FPoint d;
+        float miter = 1;
+        if (i == 0) {
+            d = dir(0);
+        } else if (i == n - 1) {
+            d = dir(n - 2);
+        } else {
+            const SDL_FPoint a = dir(i - 1), c = dir(i);
+            d = {a.x + c.x, a.y + c.y};
+            const float l = std::hypot(d.x, d.y);
+            if (l < 1e-4f) {
+                d = c;
+            } else {
+                d = {d.x / l, d.y / l};
+                miter = 1.0f / std::max(0.5f, d.x * c.x + d.y * c.y);  // corners keep the strip's width
+            }
+        }
+        const float half = Lerp(r.startWidth, r.endWidth, t) * ppu_ * 0.5f * miter;
+        const SDL_FPoint nrm{-d.y * half, d.x * half};
+        const SDL_Color col = ToSdl(Lerp(r.startColor, r.endColor, t));
+        b.vertices.push_back({{pts[i].x + nrm.x, pts[i].y + nrm.y}, col, {0, 0}});
+        b.vertices.push_back({{pts[i].x - nrm.x, pts[i].y - nrm.y}, col, {0, 0}});
+    }
+    for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
+        const int k = base + 2 * i;
+        for (int v : {k, k + 1, k + 2, k + 1, k + 3, k + 2}) b.indices.push_back(v);
+    }
+    ++stats_.pieces;
+}
+
+void Painter::DrawText(const WorldText& t) {
+    if (t.text.empty()) return;
+    const SceneObject& o = t.object();
+    const float lineH = t.fontSize * ppu_ * std::fabs(o.lossyScale().y);
+    TextStyle style;
+    style.pixelSize = texts_.SizeForLineHeight(lineH);
+    if (style.pixelSize < 3) return;
+    style.bold = t.bold;
+    const SDL_Color col = ToSdl(t.color);
+    if (col.a == 0) return;
+    style.color = {col.r, col.g, col.b, 255};
+    const SDL_FPoint c = ToPixel(o.position());
+    if (c.x < -screenW_ || c.x > 2 * screenW_ || c.y < -lineH || c.y > screenH_ + lineH) return;
+    const TextImage* img = texts_.Get(t.text, style);
+    if (!img) return;
+    float x = c.x - img->w * 0.5f;
+    if (t.anchor == TextAnchor::Left) x = c.x;
+    if (t.anchor == TextAnchor::Right) x = c.x - img->w;
+    x = std::round(x);
+    const float y = std::round(c.y - img->h * 0.5f);
+    AddRect(img->texture, x, y, x + img->w, y + img->h, 0, 0, 1, 1, {255, 255, 255, col.a});
+}
+
+// ---- the UI
+
+void Painter::DrawCanvases(Engine& engine) {
+    const float scale = Canvas::ScaleFor({screenW_, screenH_});
+    for (Canvas* canvas : engine.canvases())
+        if (canvas->IsActive()) DrawUI(canvas->object(), scale, 1.0f);
+}
+
+void Painter::DrawUI(SceneObject& o, float canvasScale, float shade) {
+    if (!o.activeSelf()) return;
+    fm::Rect r;
+    float scale = 1;
+    if (CanvasRectOf(o, r, nullptr, &scale)) {
+        const float S = canvasScale;
+        float x0 = r.x * S, x1 = (r.x + r.w) * S, y0 = screenH_ - (r.y + r.h) * S, y1 = screenH_ - r.y * S;
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        if (auto* b = o.GetComponent<Button>(); b && b->enabled && b->held()) shade *= kPressedShade;
+
+        if (auto* img = o.GetComponent<Image>(); img && img->enabled) {
+            const SDL_Color c = ToSdl(img->color, shade);
+            float fx0 = x0, fx1 = x1, fy0 = y0, fy1 = y1;
+            if (img->sprite && img->preserveAspect && img->sprite->height > 0) {
+                const float aspect = img->sprite->width / img->sprite->height;
+                const float w = x1 - x0, h = y1 - y0;
+                if (w > h * aspect) {
+                    fx0 = x0 + (w - h * aspect) * 0.5f;
+                    fx1 = fx0 + h * aspect;
+                } else {
+                    fy0 = y0 + (h - w / aspect) * 0.5f;
+                    fy1 = fy0 + w / aspect;
+                }
+            }
+            const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+            if (fill > 0 && c.a > 0) {
+                SDL_Texture* tex = img->sprite ? sprites_.Get(*img->sprite, fx1 - fx0, fy1 - fy0) : nullptr;
+                if (!img->sprite || tex)
+                    AddRect(tex, fx0, fy0, fx0 + (fx1 - fx0) * fill, fy1, 0, 0, fill, 1, c);
+            }
+        }
+
+        if (auto* sl = o.GetComponent<Slider>(); sl && sl->enabled) {
+            const float v = sl->value(), w = x1 - x0, h = y1 - y0;
+            const SDL_Color white = ToSdl(Color::White(), shade);
+            if (SDL_Texture* t = sl->back ? sprites_.Get(*sl->back, w, h) : nullptr)
+                AddRect(t, x0, y0, x1, y1, 0, 0, 1, 1, white);
+            else if (!sl->back)
+                AddRect(nullptr, x0, y0, x1, y1, 0, 0, 1, 1, ToSdl(Color::Rgb(0x1E2118, 0.6f), shade));
+            if (v > 0) {
+                const SDL_Color fc = ToSdl(sl->fillColor, shade);
+                SDL_Texture* t = sl->fill ? sprites_.Get(*sl->fill, w, h) : nullptr;
+                if (!sl->fill || t) AddRect(t, x0, y0, x0 + w * v, y1, 0, 0, v, 1, fc);
+            }
+            if (sl->handle && sl->handle->height > 0) {
+                const float hh =
+                    sl->back && sl->back->height > 0 ? h * sl->handle->height / sl->back->height : h * 2;
+                const float hw = hh * sl->handle->width / sl->handle->height;
+                const float cx = x0 + w * v, cy = (y0 + y1) * 0.5f;
+                if (SDL_Texture* t = sprites_.Get(*sl->handle, hw, hh))
+                    AddRect(t, cx - hw * 0.5f, cy - hh * 0.5f, cx + hw * 0.5f, cy + hh * 0.5f, 0, 0, 1, 1,
+                            white);
+            }
+        }
+
+        if (auto* tx = o.GetComponent<UIText>(); tx && tx->enabled && !tx->text.empty()) {
+            const SDL_Color c = ToSdl(tx->color, shade);
+            TextStyle style;
+            style.pixelSize = static_cast<int>(std::lround(tx->fontSize * scale * S));
+            style.bold = tx->bold;
+            style.outline = tx->outline;
+            style.color = {c.r, c.g, c.b, 255};
+            style.align = tx->alignment;
+            const float rw = x1 - x0;
+            const TextImage* img = c.a > 0 ? texts_.Get(tx->text, style) : nullptr;
+            // Too wide for its rect, or broken into lines: wrapped to the rect's width.
+            if (img && (img->w - 2 * img->pad > rw + 0.5f || tx->text.find('\n') != std::string::npos)) {
+                style.wrapWidth = std::max(1, static_cast<int>(rw));
+                img = texts_.Get(tx->text, style);
+            }
+            if (img) {
+                float x = (x0 + x1 - img->w) * 0.5f;
+                if (tx->alignment == TextAnchor::Left) x = x0 - img->pad;
+                if (tx->alignment == TextAnchor::Right) x = x1 - img->w + img->pad;
+                x = std::round(x);
+                const float y = std::round((y0 + y1 - img->h) * 0.5f);
+                AddRect(img->texture, x, y, x + img->w, y + img->h, 0, 0, 1, 1, {255, 255, 255, c.a});
+            }
+        }
+    }
+    for (SceneObject* child : o.children()) DrawUI(*child, canvasScale, shade);
+}
+
+}  // namespace fm::sdl

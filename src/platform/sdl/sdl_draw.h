@@ -1,0 +1,90 @@
+// Drawing one frame with the SDL renderer: the world through the main camera, then every canvas.
+// Everything becomes textured triangles; consecutive pieces with the same texture go to the renderer in
+// one call, and a piece may join an earlier batch of its texture when nothing drawn in between overlaps it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
+
+namespace fm {
+class Engine;
+class SceneObject;
+class SpriteRenderer;
+class LineRenderer;
+class WorldText;
+class Camera;
+class Component;
+struct Sprite;
+}  // namespace fm
+
+namespace fm::sdl {
+
+struct DrawStats {
+    int batches = 0;  // renderer calls
+    int pieces = 0;   // quads, strips and texts
+    int triangles = 0;
+};
+
+class Painter {
+  public:
+    Painter(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+    // Clears and draws the whole frame at `screen` pixels; the caller presents it.
+    void Draw(Engine& engine, Vec2 screen);
+    const DrawStats& stats() const { return stats_; }
+
+  private:
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds in pixels
+    };
+    struct WorldItem {
+        float z;
+        int kind;  // 0 sprite, 1 line, 2 text
+        Component* component;
+    };
+
+    void DrawWorld(Engine& engine, const Camera& camera);
+    void DrawCanvases(Engine& engine);
+    void DrawUI(SceneObject& o, float canvasScale, float shade);
+    void CollectWorld(SceneObject& o);
+    void DrawSprite(const SpriteRenderer& r);
+    void DrawLine(const LineRenderer& r);
+    void DrawText(const WorldText& t);
+
+    // A quad given by its corners top-left, top-right, bottom-right, bottom-left (pixels) and the texture
+    // coordinates of the same corners.
+    void Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c);
+    void AddRect(SDL_Texture* tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                 float v1, SDL_Color c);
+    Batch& BatchFor(SDL_Texture* tex, float x0, float y0, float x1, float y1);
+    void Flush();
+
+    SDL_FPoint ToPixel(Vec3 world) const {
+        return {(world.x - camX_) * ppu_ + screenW_ * 0.5f, screenH_ * 0.5f - (world.y - camY_) * ppu_};
+    }
+    bool OffScreen(float x0, float y0, float x1, float y1) const {
+        return x1 < 0 || y1 < 0 || x0 > screenW_ || y0 > screenH_;
+    }
+
+    SDL_Renderer* renderer_;
+    SpriteCache& sprites_;
+    TextCache& texts_;
+    std::vector<Batch> batches_;
+    size_t used_ = 0;
+    std::vector<WorldItem> items_;
+    DrawStats stats_;
+    float screenW_ = 0, screenH_ = 0;
+    float camX_ = 0, camY_ = 0, ppu_ = 1;
+};
+
+SDL_Color ToSdl(const Color& c, float shade = 1.0f);
+
+}  // namespace fm::sdl

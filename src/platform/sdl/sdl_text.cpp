@@ -1,0 +1,268 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace fm::sdl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Readable(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::vector<fs::path> FontFolders() {
+    std::vector<fs::path> dirs = {
+        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+        "/usr/share/fonts/truetype",        "/usr/local/share/fonts",  "/usr/share/fonts"};
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dirs.push_back(fs::path(xdg) / "fonts");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        dirs.push_back(fs::path(home) / ".local/share/fonts");
+        dirs.push_back(fs::path(home) / ".fonts");
+    }
+    // Shipped beside the program (the packaged game brings its own copy).
+    if (char* base = SDL_GetBasePath()) {
+        dirs.push_back(fs::path(base) / "fonts");
+        SDL_free(base);
+    }
+    dirs.insert(dirs.end(), {"/Library/Fonts", "/System/Library/Fonts/Supplemental", "C:/Windows/Fonts"});
+    return dirs;
+}
+
+// The bold face that sits beside a regular one: DejaVuSans.ttf -> DejaVuSans-Bold.ttf.
+std::string BoldBeside(const fs::path& regular) {
+    fs::path bold = regular;
+    bold.replace_filename(regular.stem().string() + "-Bold" + regular.extension().string());
+    return Readable(bold) ? bold.string() : std::string{};
+}
+
+void AppendKey(std::string& key, const void* data, size_t n) {
+    key.append(static_cast<const char*>(data), n);
+}
+
+// Alpha of the text spread by `radius` pixels: the outline's shape.
+std::vector<uint8_t> Dilate(const SDL_Surface* s, int pad, int radius, int outW, int outH) {
+    std::vector<uint8_t> src(static_cast<size_t>(outW) * outH, 0);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) src[static_cast<size_t>(y + pad) * outW + x + pad] = row[x] >> 24;
+    }
+    std::vector<uint8_t> out(src.size(), 0);
+    std::vector<std::pair<int, int>> offsets;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius) offsets.push_back({dx, dy});
+    for (int y = 0; y < outH; ++y)
+        for (int x = 0; x < outW; ++x) {
+            uint8_t m = 0;
+            for (auto [dx, dy] : offsets) {
+                const int sx = x + dx, sy = y + dy;
+                if (sx < 0 || sy < 0 || sx >= outW || sy >= outH) continue;
+                m = std::max(m, src[static_cast<size_t>(sy) * outW + sx]);
+                if (m == 255) break;
+            }
+            out[static_cast<size_t>(y) * outW + x] = m;
+        }
+    return out;
+}
+
+constexpr uint64_t kTextKeepFrames = 180;  // about three seconds
+constexpr uint64_t kFontKeepFrames = 1800;
+
+}  // namespace
+
+bool FindFonts(const std::string& given, FontFiles& out, std::string& error) {
+    std::string wanted = given;
+    const char* env = std::getenv("FM_FONT");
+    if (wanted.empty() && env && *env) wanted = env;
+    if (!wanted.empty()) {
+        if (!Readable(wanted)) {
+            error = "the font file " + wanted + " does not exist (given " +
+                    (given.empty() ? std::string("in FM_FONT") : std::string("as the font file")) + ")";
+            return false;
+        }
+        out.regular = wanted;
+        out.bold = BoldBeside(wanted);
+        return true;
+    }
+    std::string looked;
+    for (const auto& dir : FontFolders()) {
+        const fs::path regular = dir / "DejaVuSans.ttf";
+        if (Readable(regular)) {
+            out.regular = regular.string();
+            out.bold = BoldBeside(regular);
+            return true;
+        }
+        looked += "\n  " + regular.string();
+    }
+    error = "the font DejaVu Sans was not found; looked for:" + looked +
+            "\ninstall fonts-dejavu-core, or name a TrueType font in FM_FONT";
+    return false;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles files)
+    : renderer_(renderer), files_(std::move(files)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error_ = std::string("the font library did not start: ") + TTF_GetError();
+        return;
+    }
+    TTF_Font* probe = TTF_OpenFont(files_.regular.c_str(), 100);
+    if (!probe) {
+        error_ = "the font " + files_.regular + " could not be opened: " + TTF_GetError();
+        return;
+    }
+    lineSkip_ = static_cast<float>(TTF_FontLineSkip(probe)) / 100.0f;
+    TTF_CloseFont(probe);
+    ok_ = true;
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+int TextCache::SizeForLineHeight(float pixels) const {
+    return static_cast<int>(std::lround(pixels / (lineSkip_ > 0 ? lineSkip_ : 1.0f)));
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 2, 512);
+    auto& slot = fonts_[{pixelSize, bold}];
+    slot.lastUsed = frame_;
+    if (slot.font) return slot.font;
+    const std::string& file = bold && !files_.bold.empty() ? files_.bold : files_.regular;
+    slot.font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!slot.font) {
+        std::fprintf(stderr, "error: the font %s could not be opened: %s\n", file.c_str(), TTF_GetError());
+        fonts_.erase({pixelSize, bold});
+        return nullptr;
+    }
+    if (bold && files_.bold.empty()) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(slot.font, TTF_HINTING_LIGHT);
+    return slot.font;
+}
+
+int TextCache::Measure(const std::string& text, int pixelSize, bool bold) {
+    TTF_Font* f = Font(pixelSize, bold);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+SDL_Surface* TextCache::RenderOutlined(TTF_Font* font, const std::string& text, const TextStyle& style,
+                                       int& pad) {
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* raw = style.wrapWidth > 0
+                           ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, style.wrapWidth)
+                           : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!raw) return nullptr;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!glyphs) return nullptr;
+    pad = style.outline ? std::max(1, static_cast<int>(std::lround(style.pixelSize / 14.0))) : 0;
+    const int w = glyphs->w + 2 * pad, h = glyphs->h + 2 * pad;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        SDL_FreeSurface(glyphs);
+        return nullptr;
+    }
+    std::vector<uint8_t> ring;
+    if (pad > 0) ring = Dilate(glyphs, pad, pad, w, h);
+    // The fill over a dark outline, composited without premultiplying so edges keep their colour.
+    const float fr = style.color.r, fg = style.color.g, fb = style.color.b;
+    const float orr = 0x1E, og = 0x21, ob = 0x18;  // the art's ink colour
+    SDL_LockSurface(glyphs);
+    for (int y = 0; y < h; ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            const int gx = x - pad, gy = y - pad;
+            float af = 0;
+            if (gx >= 0 && gy >= 0 && gx < glyphs->w && gy < glyphs->h)
+                af = (reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                                        gy * glyphs->pitch)[gx] >>
+                      24) /
+                     255.0f;
+            const float ao = pad > 0 ? ring[static_cast<size_t>(y) * w + x] / 255.0f * 0.9f : 0.0f;
+            const float a = af + ao * (1 - af);
+            if (a <= 0) {
+                dst[x] = 0;
+                continue;
+            }
+            const float k = ao * (1 - af);
+            const auto r = static_cast<uint32_t>((fr * af + orr * k) / a + 0.5f);
+            const auto g = static_cast<uint32_t>((fg * af + og * k) / a + 0.5f);
+            const auto b = static_cast<uint32_t>((fb * af + ob * k) / a + 0.5f);
+            dst[x] = (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+    return out;
+}
+
+const TextImage* TextCache::Get(const std::string& text, const TextStyle& style) {
+    if (text.empty() || style.pixelSize < 2) return nullptr;
+    key_.clear();
+    key_ += text;
+    key_ += '\0';
+    const int fields[] = {style.pixelSize, style.bold, style.outline, style.wrapWidth,
+                          style.wrapWidth > 0 ? static_cast<int>(style.align) : 0};
+    AppendKey(key_, fields, sizeof fields);
+    AppendKey(key_, &style.color, 3);
+    if (auto it = texts_.find(key_); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextImage img;
+    img.lastUsed = frame_;
+    if (TTF_Font* font = Font(style.pixelSize, style.bold)) {
+        if (style.wrapWidth > 0)
+            TTF_SetFontWrappedAlign(font, style.align == TextAnchor::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : style.align == TextAnchor::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                             : TTF_WRAPPED_ALIGN_CENTER);
+        if (SDL_Surface* s = RenderOutlined(font, text, style, img.pad)) {
+            img.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            img.w = s->w;
+            img.h = s->h;
+            SDL_FreeSurface(s);
+            if (img.texture) SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (!img.texture)
+            std::fprintf(stderr, "error: text \"%s\" could not be drawn: %s\n", text.c_str(), SDL_GetError());
+    }
+    auto& slot = texts_[key_] = img;  // a failure is kept too, so it is not retried every frame
+    return slot.texture ? &slot : nullptr;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > kFontKeepFrames) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace fm::sdl

@@ -1,0 +1,81 @@
+// Text for the SDL back end: finding the font files, fonts by pixel size, and rendered texts kept as
+// textures until they have gone unused for a while.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render.h"
+
+namespace fm::sdl {
+
+struct FontFiles {
+    std::string regular;
+    std::string bold;  // empty: the regular face made bold by the font library
+};
+
+// DejaVu Sans: `given` (or $FM_FONT) when set, else the standard font folders. On failure `error` names
+// every place that was looked at.
+bool FindFonts(const std::string& given, FontFiles& out, std::string& error);
+
+struct TextStyle {
+    int pixelSize = 16;  // the font's size in pixels (em)
+    bool bold = false;
+    bool outline = false;
+    SDL_Color color{255, 255, 255, 255};  // alpha is the caller's, applied when drawn
+    int wrapWidth = 0;                    // pixels; 0 keeps it on one line (line breaks still break)
+    TextAnchor align = TextAnchor::Center;
+};
+
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int pad = 0;  // outline margin on every side, already inside w and h
+    uint64_t lastUsed = 0;
+};
+
+class TextCache {
+  public:
+    TextCache(SDL_Renderer* renderer, FontFiles files);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    // The text rendered in that style, or null when there is nothing to draw.
+    const TextImage* Get(const std::string& text, const TextStyle& style);
+    // Width in pixels of the text on one line.
+    int Measure(const std::string& text, int pixelSize, bool bold);
+    // Font size whose line height is `pixels`.
+    int SizeForLineHeight(float pixels) const;
+    // Drops texts and fonts that have not been used for a while.
+    void EndFrame();
+    size_t count() const { return texts_.size(); }
+
+  private:
+    TTF_Font* Font(int pixelSize, bool bold);
+    SDL_Surface* RenderOutlined(TTF_Font* font, const std::string& text, const TextStyle& style, int& pad);
+
+    struct FontSlot {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    bool ok_ = false;
+    std::string error_;
+    float lineSkip_ = 1.164f;  // line height over font size
+    uint64_t frame_ = 0;
+    std::map<std::pair<int, bool>, FontSlot> fonts_;
+    std::unordered_map<std::string, TextImage> texts_;
+    std::string key_;  // reused for lookups
+};
+
+}  // namespace fm::sdl

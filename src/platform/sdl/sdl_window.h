@@ -1,0 +1,93 @@
+// The SDL back end's window: events, frame time, drawing, screenshots. Most code needs only
+// MakeSdlBackend (sdl_backend.h); tools that measure the renderer reach it through this class.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
+
+namespace fm {
+
+class SdlBackend final : public Backend {
+  public:
+    static std::unique_ptr<SdlBackend> Open(const SdlOptions& options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void Poll(std::vector<PointerEvent>& events, bool& quit) override;
+    double FrameSeconds() override;
+    Vec2 ScreenSize() const override { return screen_; }
+    void Render(Engine& engine) override;
+    AudioDevice& Audio() override { return *audio_; }
+    std::string Language() const override;
+    void OpenUrl(const std::string& url) override;
+    bool Headless() const override { return false; }
+    bool RequestScreenshot(const std::string& file) override;
+
+    void ToggleFullscreen();
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const char* rendererName() const { return rendererName_.c_str(); }
+    const sdl::DrawStats& drawStats() const { return painter_->stats(); }
+    sdl::SpriteCache& sprites() { return *sprites_; }
+    sdl::TextCache& texts() { return *texts_; }
+    bool silent() const { return audio_->silent(); }
+    // Frames are being held to the highest frame rate because the display does not pace them.
+    bool holdingFrames() const { return holding_; }
+
+  private:
+    explicit SdlBackend(const SdlOptions& options);
+    bool Init(std::string& error);
+    void HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& events, bool& quit);
+    void WaitWhileAway(bool& quit);
+    void ReleasePointer(std::vector<PointerEvent>& events);
+    void UpdateScreen();
+    Vec2 WindowToPixels(float x, float y) const;
+    bool SavePicture(const std::string& file, bool announce);
+    void HoldFrame();
+
+    SdlOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string rendererName_;
+    std::unique_ptr<sdl::SpriteCache> sprites_;
+    std::unique_ptr<sdl::TextCache> texts_;
+    std::unique_ptr<sdl::Painter> painter_;
+    std::unique_ptr<sdl::MixerAudio> audio_;
+    bool sdlStarted_ = false;
+
+    Vec2 screen_;                // drawable size in pixels
+    Vec2 pixelsPerPoint_{1, 1};  // drawable size over window size (high-DPI)
+    enum class Holder { None, Mouse, Finger } holder_ = Holder::None;
+    SDL_FingerID finger_ = 0;
+    Vec2 lastPointer_;
+    bool away_ = false;
+
+    uint64_t lastTick_ = 0;
+    bool firstFrame_ = true;
+    bool skipFrameTime_ = false;
+    // Frame holding: off while the display paces the frames.
+    bool holding_ = false;
+    double lastPresent_ = 0, measured_ = 0, nextPresent_ = 0;
+    int measuredFrames_ = 0;
+
+    bool shotTaken_ = false;
+    uint64_t lastFrame_ = 0;
+    struct Shot {
+        std::string file;
+        bool announce;
+    };
+    std::vector<Shot> requested_;
+    int keyShots_ = 0;
+};
+
+}  // namespace fm
