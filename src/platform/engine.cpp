@@ -518,7 +518,7 @@ void Engine::DetectTriggers() {
     std::vector<Box> boxes;
     boxes.reserve(areas_.size());
     for (auto* a : areas_)
-        if (a->IsActive() && a->object().placed_) {
+        if (a->IsActive() && a->object().placed_ && !a->object().destroyRequested_) {
             Box b{a, {}, {}};
             a->Bounds(b.min, b.max);
             boxes.push_back(b);
@@ -546,12 +546,14 @@ void Engine::DetectTriggers() {
     std::vector<Pair> now;
     now.reserve(hits.size());
     for (auto& h : hits) now.push_back(h.key);
-    // Calls run after detection; an area whose object went away or was switched off in between is skipped.
+    // Calls run after detection; an area whose object was destroyed or switched off in between is skipped
+    // (a bullet that destroys what it hit, and itself, hits nothing else).
     for (auto& h : hits) {
         const bool entered = !std::binary_search(overlaps_.begin(), overlaps_.end(), h.key);
         ObjectId ia = h.a->object().id(), ib = h.b->object().id();
         auto live = [&] {
-            return LookUp(ia) && LookUp(ib) && h.a->IsActive() && h.b->IsActive();
+            return LookUp(ia) && LookUp(ib) && h.a->IsActive() && h.b->IsActive() &&
+                   !h.a->object().destroyRequested_ && !h.b->object().destroyRequested_;
         };
         if (entered) {
             if (!live()) continue;
