@@ -1,0 +1,56 @@
+#include "core/state_dump.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "platform/engine.h"
+
+namespace {
+std::map<std::string, StateWriter>& Contributors() {
+    static std::map<std::string, StateWriter> all;  // made on first use: contributors are static objects too
+    return all;
+}
+}  // namespace
+
+StateContributor::StateContributor(std::string name, StateWriter write) {
+    Contributors()[std::move(name)] = std::move(write);
+}
+
+nlohmann::json DumpState() {
+    nlohmann::json out = nlohmann::json::object();
+    if (!fm::Engine::Exists()) return out;
+    const fm::Engine& engine = fm::Engine::Current();
+    out["scene"] = engine.sceneName();
+    out["frame"] = engine.clock().frame;
+    out["time"] = engine.clock().time;
+    out["timeScale"] = JsonFloat(engine.clock().timeScale);
+    for (const auto& [name, write] : Contributors()) write(out);
+    return out;
+}
+
+bool WriteStateDump(const std::string& file, std::string& error) {
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    if (f) f << DumpState().dump(2) << '\n';
+    f.close();
+    if (!f) {
+        error = "cannot write the state to " + file;
+        return false;
+    }
+    return true;
+}
+
+double JsonFloat(float v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text - 1, v);
+    *r.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+std::vector<double> JsonFloats(const std::vector<float>& v) {
+    std::vector<double> out;
+    out.reserve(v.size());
+    for (float x : v) out.push_back(JsonFloat(x));
+    return out;
+}
