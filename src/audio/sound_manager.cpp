@@ -1,0 +1,161 @@
+#include "audio/sound_manager.h"
+
+#include "core/game_manager.h"
+#include "core/state_dump.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+
+SoundManager* SoundManager::instance = nullptr;
+
+namespace {
+constexpr float kThrottle = 0.05f;  // seconds between two sounds of one hook
+constexpr size_t kHooks = 10;
+}  // namespace
+
+SoundManager::~SoundManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::OnCreated() {
+    if (!instance) {
+        instance = this;
+        object().SurviveSceneLoads();
+    } else if (instance != this) {
+        fm::Destroy(object());
+    }
+}
+
+fm::AudioSource* SoundManager::Channel(int n) const {
+    switch (n) {
+        case 1:
+            return channel_1.get();
+        case 2:
+            return channel_2.get();
+        case 3:
+            return channel_3.get();
+        case 4:
+            return channel_4.get();
+        default:
+            return nullptr;
+    }
+}
+
+void SoundManager::PlaySound(int mname) {
+    if (mname >= 0 && static_cast<size_t>(mname) < audioArr.size()) {
+        if (fm::AudioSource* channel = Channel(id)) {
+            channel->clip = audioArr[static_cast<size_t>(mname)];
+            channel->Play();
+        }
+    }
+    // In turn, whatever still plays on them.
+    id = id >= 4 ? 1 : id + 1;
+}
+
+void SoundManager::PlaySuperSound(int mname) {
+    if (!super_channel || mname < 0 || static_cast<size_t>(mname) >= audioArr.size()) return;
+    super_channel->clip = audioArr[static_cast<size_t>(mname)];
+    super_channel->Play();
+}
+
+void SoundManager::PlayMusic(int n) {
+    if (!musicSource || n < 0 || static_cast<size_t>(n) >= audioArr.size()) return;
+    if (n != musName) {
+        musName = n;
+        musicSource->clip = audioArr[static_cast<size_t>(n)];
+    }
+    // Silent before it starts, so the restart never blips at the old volume.
+    musicSource->SetVolume(0);
+    musicSource->Play();
+    StartRoutine("FadeIn", FadeIn());
+}
+
+void SoundManager::StopMusic() {
+    if (musicSource) musicSource->Pause();
+}
+
+void SoundManager::Init_FadeOut() {
+    if (musicSource && musicSource->isPlaying()) StartRoutine("FadeOut", FadeOut());
+}
+
+// Both fades step by the physics step's length, not the frame's, once a frame. The last step of the
+// fade-in is not trimmed: the volume may end up to one step above the setting.
+fm::Routine SoundManager::FadeOut() {
+    while (musicSource && musicSource->volume() > 0) {
+        musicSource->SetVolume(musicSource->volume() - 1.2f * fm::Time::fixedDeltaTime());
+        co_await fm::NextFrame();
+    }
+}
+
+fm::Routine SoundManager::FadeIn() {
+    for (;;) {
+        const GameManager* GM = GameManager::instance;
+        if (!musicSource || !GM || !(musicSource->volume() < GM->musVolume)) break;
+        musicSource->SetVolume(musicSource->volume() + 3.0f * fm::Time::fixedDeltaTime());
+        co_await fm::NextFrame();
+    }
+}
+
+void SoundManager::InitSoundVolume(float n) {
+    for (auto* channel :
+         {channel_1.get(), channel_2.get(), channel_3.get(), channel_4.get(), super_channel.get()})
+        if (channel) channel->SetVolume(n);
+}
+
+void SoundManager::InitMusicVolume(float n) {
+    if (musicSource) musicSource->SetVolume(n);
+}
+
+void SoundManager::InitLevel() {
+    timeArr.assign(kHooks, 0.0f);
+}
+
+bool SoundManager::Throttle(int slot) {
+    // A hook heard before the first battle made the throttle finds one with nothing played yet.
+    if (timeArr.size() < kHooks) timeArr.resize(kHooks, 0.0f);
+    const float now = fm::Time::time();
+    float& until = timeArr[static_cast<size_t>(slot)];
+    if (!(until < now)) return false;
+    until = now + kThrottle;
+    return true;
+}
+
+void SoundManager::DieMan() {
+    if (Throttle(0)) PlaySound(fm::Random::Range(8, 10));
+}
+void SoundManager::Gun_1() {
+    if (Throttle(1)) PlaySound(4);
+}
+void SoundManager::Gun_2() {
+    if (Throttle(2)) PlaySound(5);
+}
+void SoundManager::Gun_3() {
+    if (Throttle(3)) PlaySound(6);
+}
+void SoundManager::Gun_4() {
+    if (Throttle(4)) PlaySound(7);
+}
+void SoundManager::Rifle_1() {
+    if (Throttle(5)) PlaySound(11);
+}
+void SoundManager::Explosion_2() {
+    if (Throttle(6)) PlaySound(12);
+}
+void SoundManager::MachineGun_1() {
+    if (Throttle(7)) PlaySound(18);
+}
+void SoundManager::MachineGun_2() {
+    if (Throttle(8)) PlaySound(19);
+}
+void SoundManager::MachineGun_3() {
+    if (Throttle(9)) PlaySound(20);
+}
+
+namespace {
+const StateContributor kDump("SoundManager", [](nlohmann::json& out) {
+    const SoundManager* sm = SoundManager::instance;
+    if (!sm) return;
+    out["musName"] = sm->musName;
+    out["musicVolume"] = JsonFloat(sm->musicSource ? sm->musicSource->volume() : 0.0f);
+});
+}  // namespace
