@@ -1,0 +1,116 @@
+// "Loader": the start-up scene. GameManager with the pop-up panel and the black transition image, the
+// sound manager with its sources and clips, and the loading screen.
+#include <array>
+
+#include "audio/sound_manager.h"
+#include "content/scenes.h"
+#include "content/ui_build.h"
+#include "core/game_manager.h"
+#include "core/screen_info.h"
+#include "core/screen_loader.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+namespace fm {
+
+namespace {
+
+// In sound-id order: the id is the index.
+constexpr std::array<const char*, 21> kClips = {
+    "00_menu_music.wav",   "01_battle_music.wav",     "02_knife_throw.wav",
+    "03_click.wav",        "04_pistol_0.wav",         "05_pistol_1.wav",
+    "06_pistol_2.wav",     "07_pistol_3.wav",         "08_death_cry_1.wav",
+    "09_death_cry_2.wav",  "10_reload.wav",           "11_rifle.wav",
+    "12_explosion.wav",    "13_machine_gun_away.wav", "14_machine_gun_shot.wav",
+    "15_dog_released.wav", "16_grenade_aim.wav",      "17_hero_grenade_explosion.wav",
+    "18_enemy_mg_1.wav",   "19_enemy_mg_2.wav",       "20_enemy_mg_3.wav"};
+
+// The pop-up panel: a dimmed backdrop that keeps presses from the scene below, the panel with its text
+// and the close control. Hidden until ShowInfo.
+ScreenInfo& BuildScreenInfo(SceneObject& overlay) {
+    SceneObject& root = UIFill("screenInfo", overlay);
+    AddImage(root, "UI/White", Color{0, 0, 0, 0.55f});
+    auto& info = root.AddComponent<ScreenInfo>();
+
+    SceneObject& panel = UIElement("Panel", root, {0.5f, 0.5f}, {760, 460});
+    AddImage(panel, "UI/PanelSmall");
+    SceneObject& icon = UIElement("Icon", panel, {0.5f, 1.0f}, {60, 60}, {0, -46});
+    AddImage(icon, "UI/IconStar").preserveAspect = true;
+
+    SceneObject& text = UIElement("myTxt", panel, {0.5f, 0.5f}, {620, 280}, {0, -40});
+    info.myTxt = AddText(text, "", 42, palette::kInk);
+
+    SceneObject& close = UIElement("ScreenInfo.Close", panel, {1.0f, 1.0f}, {84, 84}, {-50, -46});
+    AddImage(close, "UI/BtnClose").preserveAspect = true;
+    Ref<ScreenInfo> ref = info;
+    close.AddComponent<Button>().onClick = [ref] {
+        if (ref) ref->Close();
+    };
+    root.SetActive(false);
+    return info;
+}
+
+void BuildGameManager() {
+    // Drawn above every scene's canvas; it survives the loads with GameManager.
+    SceneObject& root = CanvasRoot("GameManager", kOverlaySortOrder);
+    auto& gm = root.AddComponent<GameManager>();
+    gm.screenInfo = BuildScreenInfo(root);
+
+    // Last child: over the pop-up too. Transparent at first, so the first fade starts from clear; a
+    // transparent image never catches presses.
+    SceneObject& black = UIFill("blackScreen", root);
+    gm.blackScreen = AddImage(black, "", Color{0, 0, 0, 0});
+    black.SetActive(false);
+}
+
+void BuildSoundManager() {
+    Engine& engine = Engine::Current();
+    SceneObject& root = engine.CreateObject("SoundManager");
+    auto& sm = root.AddComponent<SoundManager>();
+    auto source = [&](const char* name) -> AudioSource& {
+        return engine.CreateObject(name, &root).AddComponent<AudioSource>();
+    };
+    AudioSource& music = source("musicSource");
+    music.loop = true;
+    sm.musicSource = music;
+    sm.channel_1 = source("channel_1");
+    sm.channel_2 = source("channel_2");
+    sm.channel_3 = source("channel_3");
+    sm.channel_4 = source("channel_4");
+    sm.super_channel = source("super_channel");
+    for (const char* clip : kClips) sm.audioArr.push_back(Resources::LoadClip(clip));
+}
+
+void BuildLoadingScreen() {
+    const bool ru = LanguageForDevice() == "RU";
+    SceneObject& root = CanvasRoot("ScreenLoader", 0);
+    auto& loader = root.AddComponent<ScreenLoader>();
+
+    AddImage(UIFill("Background", root), "Loader/Background");
+    SceneObject& emblem = UIElement("Emblem", root, {0.5f, 0.5f}, {360, 360}, {0, 150});
+    AddImage(emblem, "Loader/Emblem").preserveAspect = true;
+
+    SceneObject& title = UIElement("Title", root, {0.5f, 0.5f}, {1600, 150}, {0, -110});
+    AddText(title, ru ? "Вперёд, марш!" : "Forward March", 120, palette::kCream, true, true);
+
+    SceneObject& note = UIElement("Loading", root, {0.5f, 0.0f}, {900, 60}, {0, 250});
+    AddText(note, ru ? "Загрузка…" : "Loading…", 40, palette::kCream, false, true);
+
+    SceneObject& bar = UIElement("slider", root, {0.5f, 0.0f}, {800, 40}, {0, 180});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.back = Resources::LoadSprite("UI/SliderBack");
+    slider.fill = Resources::LoadSprite("UI/SliderFill");
+    slider.handle = Resources::LoadSprite("UI/SliderHandle");
+    slider.interactable = false;  // it shows progress; the player does not drag it
+    loader.slider = slider;
+}
+
+}  // namespace
+
+void BuildLoaderScene() {
+    BuildGameManager();
+    BuildSoundManager();
+    BuildLoadingScreen();
+}
+
+}  // namespace fm

@@ -1,0 +1,19 @@
+#include "content/scenes.h"
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace fm {
+
+void RegisterScenes(Engine& engine) {
+    engine.RegisterScene("Loader", BuildLoaderScene);
+    engine.RegisterScene("Map", BuildMapScene);
+    engine.RegisterScene("Ammo", BuildAmmoScene);
+    engine.RegisterScene("Upgrade", BuildUpgradeScene);
+    for (int n = 0; n < 20; ++n)
+        engine.RegisterScene("Stage_" + std::to_string(n), [n] { BuildStageScene(n); });
+    engine.RegisterScene("End", BuildEndScene);
+}
+
+}  // namespace fm
