@@ -592,6 +592,19 @@ SceneObject* HitUI(SceneObject& o, Vec2 p, Button** button, Slider** slider) {
         (img && img->enabled && img->CatchesPresses())) {
         *button = b && b->enabled ? b : nullptr;
         *slider = s && s->enabled ? s : nullptr;
+        if (*button || *slider || (area && area->enabled)) return &o;
+        // An image that only catches the press (the icon or picture on a button) hands it to the control
+        // it belongs to; with none above it, it just keeps the press from what lies behind.
+        for (SceneObject* up = o.parent(); up && !up->GetComponent<Canvas>(); up = up->parent()) {
+            auto* ub = up->GetComponent<Button>();
+            auto* us = up->GetComponent<Slider>();
+            auto* ua = up->GetComponent<PressArea>();
+            if ((ub && ub->enabled) || (us && us->enabled) || (ua && ua->enabled)) {
+                *button = ub && ub->enabled ? ub : nullptr;
+                *slider = us && us->enabled ? us : nullptr;
+                return up;
+            }
+        }
         return &o;
     }
     return nullptr;
