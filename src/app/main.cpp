@@ -1,4 +1,7 @@
 // forward-march: plays in a window, or headless for tests and automation.
+#include <SDL.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "app/script_runner.h"
+#include "content/scenes.h"
+#include "core/state_dump.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
@@ -20,6 +26,10 @@
 
 namespace {
 
+// Exit codes: 2 for the command line, 3 for a script line that cannot run.
+constexpr int kBadCommandLine = 2;
+constexpr int kScriptFailed = 3;
+
 struct Options {
     bool headless = false;
     uint64_t frames = 0;
@@ -28,27 +38,42 @@ struct Options {
     uint64_t seed = 0;
     bool seeded = false;
     std::string scene;
+    std::string dumpState;
+    std::string script;
     std::string screenshot;
     uint64_t atFrame = 0;
     int width = 1280, height = 720;
     bool fullscreen = false;
 };
 
-[[noreturn]] void Usage(const char* why) {
-    std::fprintf(stderr, "forward-march: %s\n", why);
+[[noreturn]] void Usage(const std::string& why) {
+    std::fprintf(stderr, "forward-march: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
-                 "                     [--scene NAME] [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n");
-    std::exit(2);
+                 "                     [--scene NAME] [--script FILE] [--dump-state FILE]\n"
+                 "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n");
+    std::exit(kBadCommandLine);
 }
 
-uint64_t Number(const char* opt, const char* text) {
+uint64_t Number(const std::string& opt, const char* text) {
     char* end = nullptr;
     errno = 0;
     const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno || !end || *end || text[0] == '-' || text[0] == '\0')
-        Usage((std::string(opt) + " wants a whole number, not \"" + text + "\"").c_str());
+    if (errno || !end || *end || text[0] == '-' || text[0] == '+' || text[0] == '\0')
+        Usage(opt + " wants a whole number, not \"" + text + "\"");
     return v;
+}
+
+// A language code as a device reports it: "ru", "en", "uk", also with a region ("ru_RU.UTF-8").
+bool LanguageCode(const std::string& code) {
+    size_t letters = 0;
+    while (letters < code.size() && std::isalpha(static_cast<unsigned char>(code[letters]))) ++letters;
+    if (letters < 2 || letters > 3) return false;
+    for (size_t i = letters; i < code.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(code[i]);
+        if (!std::isalnum(c) && !std::strchr("_-.@", c)) return false;
+    }
+    return letters == code.size() || std::strchr("_-.@", code[letters]);
 }
 
 Options Parse(int argc, char** argv) {
@@ -56,31 +81,79 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* {
-            if (i + 1 >= argc) Usage((a + " needs a value").c_str());
+            if (i + 1 >= argc) Usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--frames") o.frames = Number("--frames", value());
-        else if (a == "--prefs") o.prefs = value();
-        else if (a == "--lang") o.lang = value();
-        else if (a == "--seed") o.seed = Number("--seed", value()), o.seeded = true;
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--at-frame") o.atFrame = Number("--at-frame", value());
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--window") {
+        auto text = [&]() -> std::string {
+            std::string v = value();
+            if (v.empty()) Usage(a + " needs a value");
+            return v;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            o.frames = Number(a, value());
+            if (o.frames == 0) Usage("--frames wants at least 1");
+        } else if (a == "--prefs") {
+            o.prefs = text();
+        } else if (a == "--lang") {
+            o.lang = text();
+            if (!LanguageCode(o.lang))
+                Usage("--lang wants a language code such as ru or en, not \"" + o.lang + "\"");
+        } else if (a == "--seed") {
+            o.seed = Number(a, value());
+            o.seeded = true;
+        } else if (a == "--scene") {
+            o.scene = text();
+        } else if (a == "--dump-state") {
+            o.dumpState = text();
+        } else if (a == "--script") {
+            o.script = text();
+        } else if (a == "--screenshot") {
+            o.screenshot = text();
+        } else if (a == "--at-frame") {
+            o.atFrame = Number(a, value());
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--window") {
             const char* v = value();
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
-                Usage((std::string("--window wants WxH, such as 1280x720, not \"") + v + "\"").c_str());
-        } else Usage(("unknown option " + a).c_str());
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &o.width, &o.height, &tail) != 2 || o.width < 64 || o.height < 64)
+                Usage(std::string("--window wants WxH, such as 1280x720, not \"") + v + "\"");
+        } else {
+            Usage("unknown option " + a);
+        }
     }
     return o;
+}
+
+// prefs.json in SDL's per-user preference folder; empty (a store in memory) when there is none.
+std::string DefaultPrefsFile() {
+    char* dir = SDL_GetPrefPath("ForwardMarch", "forward-march");
+    if (!dir) {
+        std::fprintf(stderr, "forward-march: no folder for saves (%s); progress is kept for this run only\n",
+                     SDL_GetError());
+        return {};
+    }
+    std::string file = std::string(dir) + "prefs.json";
+    SDL_free(dir);
+    return file;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options opt = Parse(argc, argv);
+
+    ScriptRunner script;
+    if (!opt.script.empty()) {
+        std::string error;
+        bool unreadable = false;
+        if (!script.Load(opt.script, error, unreadable)) {
+            std::fprintf(stderr, "forward-march: script %s\n", error.c_str());
+            return unreadable ? kBadCommandLine : kScriptFailed;
+        }
+    }
     fm::Random::Seed(opt.seeded ? opt.seed : 1);
 
     std::unique_ptr<fm::Backend> backend;
@@ -107,15 +180,31 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    fm::PreferencesStore prefs(opt.prefs);
+    fm::PreferencesStore prefs(opt.prefs.empty() ? DefaultPrefsFile() : opt.prefs);
     fm::Engine engine(*backend, prefs);
 #ifdef FM_HAVE_DEMO
     fm::RegisterDemoScene(engine);
 #endif
-    engine.RegisterScene("Empty", [] {});
-    std::string first = opt.scene;
-    if (first.empty()) first = engine.HasScene("Demo") ? "Demo" : "Empty";
-    if (!engine.StartIn(first)) return 2;
+    fm::RegisterScenes(engine);
+    // The application opens "Loader"; --scene opens another as if it had started there.
+    const std::string first = opt.scene.empty() ? "Loader" : opt.scene;
+    if (!engine.HasScene(first)) Usage("--scene: no scene is named \"" + first + "\"");
+    engine.StartIn(first);
+    if (!opt.script.empty()) script.Attach(engine);
+
     engine.Run(opt.frames);
-    return 0;
+
+    int code = 0;
+    if (!opt.dumpState.empty()) {
+        std::string error;
+        if (!WriteStateDump(opt.dumpState, error)) {
+            std::fprintf(stderr, "forward-march: %s\n", error.c_str());
+            code = 1;
+        }
+    }
+    if (script.failed()) {
+        std::fprintf(stderr, "forward-march: script %s\n", script.failure().c_str());
+        code = kScriptFailed;
+    }
+    return code;
 }

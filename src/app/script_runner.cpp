@@ -1,0 +1,224 @@
+#include "app/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "core/state_dump.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace {
+
+bool Number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+bool Whole(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && out >= 0;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// The line without its comment: `#` at the start or after a blank.
+std::string StripComment(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
+}
+
+}  // namespace
+
+bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unreadable) {
+    file_ = file;
+    unreadable = false;
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script " + file;
+        unreadable = true;
+        return false;
+    }
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        const std::string text = Trim(StripComment(raw));
+        if (text.empty()) continue;
+        std::istringstream words(text);
+        std::string verb;
+        words >> verb;
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        std::string rest = Trim(text.substr(verb.size()));
+        auto bad = [&](const std::string& why) {
+            error = file + " line " + std::to_string(line) + ": " + why;
+            return false;
+        };
+        Command c{Kind::Quit, line, {}, {}, 0};
+        double x = 0, y = 0;
+        const bool twoNumbers = args.size() == 2 && Number(args[0], x) && Number(args[1], y);
+        if (verb == "wait") {
+            double s = 0;
+            if (args.size() != 1 || !Number(args[0], s) || s < 0)
+                return bad("wait wants seconds, such as wait 0.5");
+            c.kind = Kind::Wait;
+            c.frames = std::lround(s * 60.0);
+        } else if (verb == "frames") {
+            if (args.size() != 1 || !Whole(args[0], c.frames)) return bad("frames wants a whole number");
+            c.kind = Kind::Frames;
+        } else if (verb == "press" || (verb == "down" && !twoNumbers)) {
+            if (rest.empty()) return bad(verb + " wants the name of a shown object");
+            c.kind = verb == "press" ? Kind::Press : Kind::DownName;
+            c.text = rest;
+        } else if (verb == "down" || verb == "move" || verb == "world-down" || verb == "world-move") {
+            if (!twoNumbers) return bad(verb + " wants two numbers, X and Y");
+            c.kind = verb == "down"         ? Kind::DownAt
+                     : verb == "move"       ? Kind::MoveAt
+                     : verb == "world-down" ? Kind::WorldDown
+                                            : Kind::WorldMove;
+            c.at = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "up" || verb == "quit") {
+            if (!args.empty()) return bad(verb + " takes nothing after it");
+            c.kind = verb == "up" ? Kind::Up : Kind::Quit;
+        } else if (verb == "dump" || verb == "screenshot") {
+            if (rest.empty()) return bad(verb + " wants a file name");
+            c.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
+            c.text = rest;
+        } else {
+            return bad("unknown command \"" + verb + "\"");
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+void ScriptRunner::Attach(fm::Engine& engine) {
+    engine_ = &engine;
+    engine.onFrameStart = [this] { OnFrameStart(); };
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& why) {
+    failure_ = file_ + " line " + std::to_string(c.line) + ": " + why;
+    stopped_ = true;
+    engine_->Quit();
+}
+
+void ScriptRunner::Queue(fm::PointerEvent::Kind kind, fm::Vec2 at) {
+    engine_->QueuePointer({kind, at});
+    lastAt_ = at;
+    queuedAny_ = true;
+}
+
+void ScriptRunner::OnFrameStart() {
+    if (upPending_) {
+        Queue(fm::PointerEvent::Kind::Up, upAt_);
+        upPending_ = false;
+    }
+    if (stopped_) return;
+    if (waitFrames_ > 0 && --waitFrames_ > 0) return;
+    while (!stopped_ && next_ < commands_.size()) {
+        const Command& c = commands_[next_++];
+        if (!Run(c)) return;
+    }
+}
+
+bool ScriptRunner::WorldToScreen(const Command& c, fm::Vec2 world, fm::Vec2& screen) {
+    const fm::Camera* cam = fm::Camera::main();
+    if (!cam) {
+        Fail(c, "no camera is shown to turn world units into screen pixels");
+        return false;
+    }
+    screen = cam->WorldToScreenPoint(fm::Vec3{world.x, world.y, 0});
+    return true;
+}
+
+bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
+    fm::SceneObject* o = engine_->FindShown(c.text);
+    if (!o) {
+        Fail(c, "no shown object is named \"" + c.text + "\"");
+        return false;
+    }
+    fm::Rect r;
+    if (fm::CanvasRectOf(*o, r)) {
+        // Canvas units have y up from the bottom; screen pixels y down from the top.
+        const fm::Vec2 size = engine_->backend().ScreenSize();
+        const float scale = fm::Canvas::ScaleFor(size);
+        const fm::Vec2 centre = r.Center();
+        screen = {centre.x * scale, size.y - centre.y * scale};
+        return true;
+    }
+    const fm::Camera* cam = fm::Camera::main();
+    if (!cam) {
+        Fail(c, "\"" + c.text + "\" is a world object and no camera is shown");
+        return false;
+    }
+    screen = cam->WorldToScreenPoint(o->position());
+    return true;
+}
+
+bool ScriptRunner::Run(const Command& c) {
+    using PE = fm::PointerEvent;
+    fm::Vec2 at;
+    switch (c.kind) {
+        case Kind::Wait:
+        case Kind::Frames:
+            waitFrames_ = c.frames;
+            return c.frames == 0;
+        case Kind::Press:
+            if (!CentreOf(c, at)) return false;
+            Queue(PE::Kind::Down, at);
+            upPending_ = true;
+            upAt_ = at;
+            return false;  // the up comes with the next frame
+        case Kind::DownName:
+            if (!CentreOf(c, at)) return false;
+            Queue(PE::Kind::Down, at);
+            return true;
+        case Kind::DownAt:
+            Queue(PE::Kind::Down, c.at);
+            return true;
+        case Kind::MoveAt:
+            Queue(PE::Kind::Move, c.at);
+            return true;
+        case Kind::WorldDown:
+        case Kind::WorldMove:
+            if (!WorldToScreen(c, c.at, at)) return false;
+            Queue(c.kind == Kind::WorldDown ? PE::Kind::Down : PE::Kind::Move, at);
+            return true;
+        case Kind::Up:
+            Queue(PE::Kind::Up, queuedAny_ ? lastAt_ : engine_->pointer().position);
+            return true;
+        case Kind::Dump: {
+            std::string error;
+            if (!WriteStateDump(c.text, error)) {
+                Fail(c, error);
+                return false;
+            }
+            return true;
+        }
+        case Kind::Screenshot:
+            if (!engine_->backend().RequestScreenshot(c.text)) {
+                Fail(c, "no screenshot: this back end draws nothing (run without --headless)");
+                return false;
+            }
+            return true;
+        case Kind::Quit:
+            stopped_ = true;
+            engine_->Quit();
+            return false;
+    }
+    return true;
+}
