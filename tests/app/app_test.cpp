@@ -1,0 +1,226 @@
+// forward-march --headless as automation drives it: --script, --dump-state, the exit codes of bad options
+// and failing script lines, and a damaged save that must start a new game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+class App : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              (std::string("fm_app_") + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string At(const std::string& name) const { return (dir / name).string(); }
+
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+
+    nlohmann::json Json(const std::string& name) const {
+        std::ifstream in(dir / name);
+        EXPECT_TRUE(in) << name << " was not written";
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    }
+
+    // Runs the game with `args`; its save goes to this test's folder unless the args name one.
+    Result Run(std::vector<std::string> args, bool ownPrefs = true) const {
+        std::string cmd = std::string("'") + FM_GAME_BINARY + "' --headless";
+        if (ownPrefs) cmd += " --prefs '" + At("prefs.json") + "'";
+        for (const auto& a : args) cmd += " '" + a + "'";
+        cmd += " >'" + At("stdout.txt") + "' 2>'" + At("stderr.txt") + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(dir / "stderr.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        r.err = s.str();
+        return r;
+    }
+};
+
+TEST_F(App, AScriptDrivesTheRunAndDumpsTheStateOnItsFrames) {
+    Write("run.txt",
+          "# start-up, a press on the loading bar, then the map\n"
+          "wait 0.5\n"
+          "press slider   # down now, up next frame\n"
+          "frames 2\n"
+          "dump " +
+              At("mid.json") +
+              "\n"
+              "\n"
+              "wait 2.2\n"
+              "quit\n");
+    const Result r = Run({"--script", At("run.txt"), "--dump-state", At("end.json"), "--lang", "ru"});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    // 30 frames of waiting, the press and its release, two frames: the dump sees the end of frame 33.
+    const nlohmann::json mid = Json("mid.json");
+    EXPECT_EQ(mid["scene"], "Loader");
+    EXPECT_EQ(mid["frame"], 33);
+    const nlohmann::json end = Json("end.json");
+    EXPECT_EQ(end["scene"], "Map");
+    EXPECT_EQ(end["frame"], 166);
+    EXPECT_NEAR(end["time"].get<double>(), 166 / 60.0, 1e-6);
+    EXPECT_EQ(end["timeScale"], 1.0);
+    EXPECT_EQ(end["language"], "RU");
+    EXPECT_EQ(end["curLevel"], 0);
+    EXPECT_EQ(end["upgradeArr"], nlohmann::json({0, -1, 0, -1, -1, -1, -1}));
+    EXPECT_EQ(end["isPlay"], false);
+    EXPECT_EQ(end["musName"], 0);
+    EXPECT_GT(end["musicVolume"].get<double>(), 0.0);
+    for (const char* key : {"sceenName",
+                            "soundVolume",
+                            "musVolume",
+                            "numSave",
+                            "groundY",
+                            "camPosX",
+                            "deltaX",
+                            "playerPos",
+                            "isChange",
+                            "isMachine",
+                            "isStageComplete",
+                            "isFromBattle",
+                            "ammoArr",
+                            "pricesArr",
+                            "total_money",
+                            "cur_money",
+                            "stars",
+                            "herLevel",
+                            "herExp",
+                            "freeExp",
+                            "num_ammo",
+                            "max_enemies",
+                            "cur_enemies",
+                            "priceSet_1",
+                            "gun_delay",
+                            "gun_damage",
+                            "hp",
+                            "knife_damage",
+                            "machine_damage",
+                            "dog_damage",
+                            "grenade_damage",
+                            "bullet_protection",
+                            "explosion_protection",
+                            "en_hp_arr",
+                            "en_dam_arr",
+                            "en_reward_arr"})
+        EXPECT_TRUE(end.contains(key)) << key;
+    EXPECT_EQ(end["bullet_protection"], nlohmann::json({0.1, 0.2, 0.3, 0.4}));
+    EXPECT_EQ(end["groundY"], -2.5);
+}
+
+TEST_F(App, FramesEndsTheRunAfterTheScriptIsDone) {
+    Write("run.txt", "frames 3\n");
+    const Result r = Run({"--script", At("run.txt"), "--frames", "90", "--dump-state", At("end.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json("end.json")["frame"], 90);
+}
+
+TEST_F(App, AGuardedSceneOpenedFirstArrivesAtTheMap) {
+    const Result r = Run({"--scene", "Stage_4", "--frames", "200", "--dump-state", At("end.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json("end.json")["scene"], "Map");
+}
+
+TEST_F(App, BadOptionsAreAClearErrorWithCode2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"stray"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--seed", "1.5"},
+        {"--lang", ""},
+        {"--lang", "r"},
+        {"--lang", "ru!"},
+        {"--scene", "Nowhere"},
+        {"--window", "12x"},
+        {"--script", At("no-such-script.txt")},
+        {"--dump-state"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += "[" + a + "] ";
+        SCOPED_TRACE(shown);
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("forward-march: "), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(App, AScriptLineThatCannotRunStopsWithItsNumberAndCode3) {
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"frames 1\nbogus 3\n", "line 2: unknown command \"bogus\""},
+        {"# look for it\n\nwait 0.1\npress NoSuchThing\n",
+         "line 4: no shown object is named \"NoSuchThing\""},
+        {"frames 1\nscreenshot shot.png\n", "line 2: no screenshot"},
+        {"wait soon\n", "line 1: wait wants seconds"},
+        {"frames 2\nmove 10\n", "line 2: move wants two numbers"},
+        {"up now\n", "line 1: up takes nothing"},
+        {"wait 0.3\npress ScreenInfo.Close\n", "line 2: no shown object"},  // the pop-up is hidden
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Write("run.txt", c.script);
+        const Result r = Run({"--script", At("run.txt"), "--frames", "600"});
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(App, ADamagedOrHandEditedSaveNeverTakesTheGameDown) {
+    struct Case {
+        const char* what;
+        const char* file;
+        int curLevel;
+    } cases[] = {
+        {"not JSON", "{ \"numSave\": 5, \"curLev", 0},
+        {"not an object", "[1, 2, 3]", 0},
+        {"binary", "\x01\x02\xff\xfe", 0},
+        {"mission out of range", R"({"numSave": 5, "curLevel": 99, "herLevel": -3, "ammoArr1": 500})", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "prefs.json.bak");
+        Write("prefs.json", c.file);
+        const Result r = Run({"--frames", "150", "--dump-state", At("end.json")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const nlohmann::json end = Json("end.json");
+        EXPECT_EQ(end["scene"], "Map");
+        EXPECT_EQ(end["curLevel"], c.curLevel);
+        EXPECT_GE(end["herLevel"].get<int>(), 1);
+        EXPECT_LE(end["ammoArr"][1].get<int>(), 15);
+        // The save is whole again.
+        const nlohmann::json saved = Json("prefs.json");
+        ASSERT_TRUE(saved.is_object()) << saved;
+        EXPECT_EQ(saved["numSave"], 5);
+    }
+}
+
+}  // namespace
