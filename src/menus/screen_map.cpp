@@ -1,7 +1,124 @@
 #include "menus/screen_map.h"
 
+#include <string>
+
+#include "ads/admob.h"
+#include "audio/sound_manager.h"
+#include "core/game_manager.h"
 #include "core/scene_guard.h"
+#include "menus/btn_level.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 
 void ScreenMap::OnCreated() {
     if (NoGameManager(*this)) return;
+}
+
+void ScreenMap::OnFirstFrame() {
+    GM = GameManager::instance;
+    SM = SoundManager::instance;
+    if (!GM) return;
+    fm::Time::SetTimeScale(1);
+    GM->enemiesArr.clear();
+    isQuite = false;
+    // Before the first mission is won only the attack button is offered.
+    if (GM->curLevel == 0) {
+        if (btnEquipment) btnEquipment->SetActive(false);
+        if (btnUpgrade) btnUpgrade->SetActive(false);
+    }
+    if (numMoneyTxt) numMoneyTxt->text = std::to_string(GM->total_money);
+    if (numStarsTxt) numStarsTxt->text = std::to_string(GM->stars);
+    CheckPrices();
+    UpdateBtns();
+    if (GM->isFromBattle) {
+        if (Admob::instance) Admob::instance->ShowInterstitial();
+        GM->isFromBattle = false;
+    }
+}
+
+void ScreenMap::CheckPrices() {
+    if (!GM) return;
+    if (indic1) {
+        indic1->SetActive(false);
+        for (int p : GM->pricesArr)
+            if (p >= 1 && p <= GM->total_money) {
+                indic1->SetActive(true);
+                break;
+            }
+    }
+    if (indic2) {
+        indic2->SetActive(false);
+        // The next level L + 1 of a slot costs L + 2 stars; a slot at level 3 has none.
+        for (int L : GM->upgradeArr)
+            if (L >= -1 && L <= 2 && GM->stars >= L + 2) indic2->SetActive(true);
+    }
+}
+
+void ScreenMap::UpdateBtns() {
+    if (!GM) return;
+    if (GM->curLevel >= 20) {
+        for (auto* o : {helic.get(), btnAttack.get(), btnEquipment.get(), btnUpgrade.get()})
+            if (o) o->SetActive(false);
+    }
+    for (int n = 0; n < 20 && n < static_cast<int>(btnsArr.size()); ++n) {
+        fm::SceneObject* button = btnsArr[static_cast<size_t>(n)].get();
+        BtnLevel* b = button ? button->GetComponent<BtnLevel>() : nullptr;
+        if (!b) continue;
+        if (n < GM->curLevel) {
+            b->Complete();
+        } else {
+            b->NotComplete();
+            if (n == GM->curLevel && helic) helic->SetPosition(button->position());
+        }
+    }
+    Translate();
+}
+
+void ScreenMap::StartLevel() {
+    if (isQuite || !GM) return;
+    isQuite = true;
+    if (SM) SM->PlaySound(3);
+    GM->isFromBattle = true;
+    GM->freeExp = 0;
+    GM->max_enemies = 0;
+    GM->cur_enemies = 0;
+    GM->camPosX = 0;
+    GM->isPlay = true;
+    GM->TransitionToScene("Stage_" + std::to_string(GM->curLevel), 0.4f);
+}
+
+void ScreenMap::OpenAmmo() {
+    if (isQuite || !GM) return;
+    isQuite = true;
+    if (SM) SM->PlaySound(3);
+    GM->TransitionToScene("Ammo", 0.2f);
+}
+
+void ScreenMap::OpenUpgrade() {
+    if (isQuite || !GM) return;
+    isQuite = true;
+    if (SM) SM->PlaySound(3);
+    GM->TransitionToScene("Upgrade", 0.2f);
+}
+
+void ScreenMap::Temp_Save() {
+    if (GM) GM->SaveData();
+}
+
+void ScreenMap::Translate() {
+    if (!GM) return;
+    auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
+        if (label) label->text = std::move(text);
+    };
+    if (GM->language == "RU") {
+        set(nameTxt, "Миссия " + std::to_string(GM->curLevel));
+        set(equipmentTxt, "Снаряжение");
+        set(upgradeTxt, "Прокачка");
+        set(attackTxt, "В атаку");
+    } else if (GM->language == "EN") {
+        set(nameTxt, "Mission " + std::to_string(GM->curLevel));
+        set(equipmentTxt, "Equipment");
+        set(upgradeTxt, "Upgrade");
+        set(attackTxt, "Attack");
+    }
 }

@@ -1,9 +1,48 @@
-// The mission map (scene "Map"). For now only its guard: the screen itself comes with its own scene.
+// The mission map (scene "Map"), the hub between battles: the twenty missions along their route, the
+// won marks and the helicopter on the next mission, money and stars, and the attack, equipment and
+// upgrade buttons with their markers for something affordable.
 #pragma once
+
+#include <vector>
 
 #include "platform/object.h"
 
+namespace fm {
+class UIText;
+}
+
+class GameManager;
+class SoundManager;
+
 class ScreenMap : public fm::Script {
   public:
+    GameManager* GM = nullptr;
+    SoundManager* SM = nullptr;
+    fm::Ref<fm::SceneObject> helic;  // the helicopter, placed on the next mission
+    fm::Ref<fm::SceneObject> btnEquipment;
+    fm::Ref<fm::SceneObject> btnUpgrade;
+    fm::Ref<fm::SceneObject> indic1;  // something on the equipment screen is affordable
+    fm::Ref<fm::SceneObject> indic2;  // some upgrade is affordable
+    fm::Ref<fm::SceneObject> btnAttack;
+    std::vector<fm::Ref<fm::SceneObject>> btnsArr;  // the twenty mission buttons, in mission order
+    fm::Ref<fm::UIText> numStarsTxt;
+    fm::Ref<fm::UIText> numMoneyTxt;
+    fm::Ref<fm::UIText> nameTxt;  // the next mission
+    fm::Ref<fm::UIText> equipmentTxt;
+    fm::Ref<fm::UIText> upgradeTxt;
+    fm::Ref<fm::UIText> attackTxt;
+    bool isQuite = false;  // the scene is being left: the three buttons do nothing more
+
+    // The guard: without GameManager the game goes to "Loader" instead.
     void OnCreated() override;
+    // The opening steps; from a battle, the advert driver is asked for an advert.
+    void OnFirstFrame() override;
+
+    void StartLevel();
+    void OpenAmmo();
+    void OpenUpgrade();
+    void Temp_Save();
+    void UpdateBtns();
+    void CheckPrices();
+    void Translate();
 };
