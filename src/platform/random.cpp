@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <algorithm>
+
 namespace fm {
 
 namespace {
@@ -42,7 +44,14 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(Next() >> 40) / static_cast<double>((1u << 24) - 1));
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    const float v = Value();
+    // a + (b - a) need not round to b: Range(-1.3f, 0.7f) could give 0.70000005 and Range(-0.7f, 1.1f)
+    // never 1.1f. The top draw is b itself, and nothing lies outside the two ends.
+    if (v >= 1.0f) return b;
+    const float r = a + (b - a) * v;
+    return a <= b ? std::clamp(r, a, b) : std::clamp(r, b, a);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
