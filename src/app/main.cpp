@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/house_advert.h"
 #include "app/script_runner.h"
 #include "content/scenes.h"
 #include "core/state_dump.h"
@@ -44,6 +45,7 @@ struct Options {
     uint64_t atFrame = 0;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool noAds = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -51,7 +53,8 @@ struct Options {
     std::fprintf(stderr,
                  "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
                  "                     [--scene NAME] [--script FILE] [--dump-state FILE]\n"
-                 "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n");
+                 "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
+                 "                     [--no-ads]\n");
     std::exit(kBadCommandLine);
 }
 
@@ -109,6 +112,8 @@ Options Parse(int argc, char** argv) {
             o.dumpState = text();
         } else if (a == "--script") {
             o.script = text();
+        } else if (a == "--no-ads") {
+            o.noAds = true;
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at-frame") {
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
     fm::RegisterDemoScene(engine);
 #endif
     fm::RegisterScenes(engine);
+    fm::SetAdverts(MakeAdvertService(opt.noAds));
     // The application opens "Loader"; --scene opens another as if it had started there.
     const std::string first = opt.scene.empty() ? "Loader" : opt.scene;
     if (!engine.HasScene(first)) Usage("--scene: no scene is named \"" + first + "\"");

@@ -1,7 +1,8 @@
 // "Loader": the start-up scene. GameManager with the pop-up panel and the black transition image, the
-// sound manager with its sources and clips, and the loading screen.
+// sound manager with its sources and clips, the advert driver, and the loading screen.
 #include <array>
 
+#include "ads/admob.h"
 #include "audio/sound_manager.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
@@ -110,6 +111,8 @@ void BuildLoadingScreen() {
 void BuildLoaderScene() {
     BuildGameManager();
     BuildSoundManager();
+    // The advert driver starts loading its first advert while the game loads.
+    Engine::Current().CreateObject("Admob").AddComponent<Admob>();
     BuildLoadingScreen();
 }
 
