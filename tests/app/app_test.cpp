@@ -184,6 +184,7 @@ TEST_F(App, AScriptLineThatCannotRunStopsWithItsNumberAndCode3) {
         {"frames 2\nmove 10\n", "line 2: move wants two numbers"},
         {"up now\n", "line 1: up takes nothing"},
         {"wait 0.3\npress ScreenInfo.Close\n", "line 2: no shown object"},  // the pop-up is hidden
+        {"world-down 1 2\n", "line 1: no camera"},                          // "Loader" has none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
