@@ -111,10 +111,11 @@ bool FindFonts(const std::string& given, FontFiles& out, std::string& error) {
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles files)
     : renderer_(renderer), files_(std::move(files)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (TTF_Init() != 0) {  // counted: each cache starts and ends its own use of the library
         error_ = std::string("the font library did not start: ") + TTF_GetError();
         return;
     }
+    started_ = true;
     TTF_Font* probe = TTF_OpenFont(files_.regular.c_str(), 100);
     if (!probe) {
         error_ = "the font " + files_.regular + " could not be opened: " + TTF_GetError();
@@ -128,7 +129,7 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles files)
 TextCache::~TextCache() {
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
-    if (TTF_WasInit()) TTF_Quit();
+    if (started_) TTF_Quit();
 }
 
 int TextCache::SizeForLineHeight(float pixels) const {

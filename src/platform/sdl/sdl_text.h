@@ -70,6 +70,7 @@ class TextCache {
     SDL_Renderer* renderer_;
     FontFiles files_;
     bool ok_ = false;
+    bool started_ = false;
     std::string error_;
     float lineSkip_ = 1.164f;  // line height over font size
     uint64_t frame_ = 0;

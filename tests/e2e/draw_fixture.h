@@ -1,0 +1,170 @@
+// Draws scenes of the headless engine with the SDL painter into an off-screen picture (software renderer,
+// no window), so the picture can be checked pixel by pixel.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/ui.h"
+
+namespace fm::test {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+inline bool Near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// Equal up to the rounding of blending and filtering.
+inline bool Same(Rgb a, Rgb b) {
+    return Near(a, b);
+}
+
+inline std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kYellow{255, 255, 0}, kBack{32, 40, 48};
+
+// Pictures made for the tests: left half red and right half blue; top half green and bottom half yellow.
+inline std::filesystem::path TestArt() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("fm_draw_art_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d / "T");
+        auto svg = [&](const char* name, const char* body) {
+            std::ofstream(d / "T" / name)
+                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100px\" height=\"100px\" "
+                   "viewBox=\"0 0 100 100\">"
+                << body << "</svg>\n";
+        };
+        svg("Half.svg",
+            "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#FF0000\"/>"
+            "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#0000FF\"/>");
+        svg("Top.svg",
+            "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#00FF00\"/>"
+            "<rect x=\"0\" y=\"50\" width=\"100\" height=\"50\" fill=\"#FFFF00\"/>");
+        svg("White.svg", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/>");
+        return d;
+    }();
+    return dir;
+}
+
+class DrawFixture : public ::testing::Test {
+  protected:
+    // The screen in pixels; a camera of size 1 shows 2 units of height, so 100 px per unit at 200 px.
+    void Open(int w, int h) {
+        w_ = w;
+        h_ = h;
+        Resources::SetArtFolder(TestArt());
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        sprites_ = std::make_unique<sdl::SpriteCache>(renderer_, 64u << 20);
+        sdl::FontFiles fonts;
+        std::string error;
+        ASSERT_TRUE(sdl::FindFonts("", fonts, error)) << error;
+        texts_ = std::make_unique<sdl::TextCache>(renderer_, fonts);
+        ASSERT_TRUE(texts_->ok()) << texts_->error();
+        painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_);
+        backend_ = std::make_unique<HeadlessBackend>(Vec2{float(w), float(h)});
+        engine_ = std::make_unique<Engine>(*backend_, prefs_);
+    }
+    void SetUp() override { Open(200, 200); }
+    void TearDown() override {
+        engine_.reset();
+        backend_.reset();
+        painter_.reset();
+        texts_.reset();
+        sprites_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        Resources::Clear();
+    }
+
+    Camera& MakeCamera(float size = 1.0f) {
+        auto& o = engine_->CreateObject("MainCamera");
+        o.tag = "MainCamera";
+        o.SetPosition({0, 0, -10});
+        auto& c = o.AddComponent<Camera>();
+        c.orthographicSize = size;
+        c.background = Color::Rgb(0x202830);
+        return c;
+    }
+    SpriteRenderer& MakeSprite(const char* sprite, Vec3 at, SceneObject* parent = nullptr) {
+        auto& o = engine_->CreateObject(sprite, parent);
+        o.SetPosition(at);
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.SetSprite(sprite);
+        return r;
+    }
+    SceneObject& MakeCanvas() {
+        auto& o = engine_->CreateObject("Canvas");
+        o.AddComponent<Canvas>();
+        return o;
+    }
+    // A UI element with its bottom-left corner at `at` (canvas units from the parent's bottom left).
+    SceneObject& MakeElement(SceneObject& parent, Vec2 at, Vec2 size) {
+        auto& o = engine_->CreateObject("Element", &parent);
+        auto& r = o.AddComponent<UIRect>();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.pivot = {0, 0};
+        r.size = size;
+        o.SetLocalPosition({at.x, at.y, 0});
+        return o;
+    }
+
+    void Draw() {
+        painter_->Draw(*engine_, {float(w_), float(h_)});
+        pixels_.assign(static_cast<size_t>(w_) * h_, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w_ * 4),
+                  0)
+            << SDL_GetError();
+        sprites_->EndFrame();
+        texts_->EndFrame();
+    }
+    Rgb At(int x, int y) const {
+        const uint32_t p = pixels_[static_cast<size_t>(y) * w_ + x];
+        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    }
+    // Bounds of the pixels that differ from the background colour, within a box.
+    bool Ink(int& x0, int& y0, int& x1, int& y1, Rgb background = kBack) const {
+        x0 = w_, y0 = h_, x1 = -1, y1 = -1;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                if (!Near(At(x, y), background, 40)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        return x1 >= 0;
+    }
+
+    int w_ = 0, h_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::SpriteCache> sprites_;
+    std::unique_ptr<sdl::TextCache> texts_;
+    std::unique_ptr<sdl::Painter> painter_;
+    std::unique_ptr<HeadlessBackend> backend_;
+    PreferencesStore prefs_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace fm::test

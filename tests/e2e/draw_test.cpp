@@ -1,0 +1,364 @@
+// The SDL painter, drawing into an off-screen picture: transforms, order, repeats, lines, texts, the UI,
+// and what its caches and batches keep.
+#include <string>
+
+#include "draw_fixture.h"
+
+namespace fm::test {
+namespace {
+
+using DrawWorld = DrawFixture;
+
+TEST_F(DrawWorld, ClearsWithTheCameraBackground) {
+    MakeCamera().background = Color::Rgb(0x336699);
+    Draw();
+    EXPECT_PRED2(Same, At(5, 5), (Rgb{0x33, 0x66, 0x99}));
+    EXPECT_PRED2(Same, At(195, 195), (Rgb{0x33, 0x66, 0x99}));
+}
+
+// Flips, negative scales and turns about x, y or z all mirror the picture the way the transform says.
+TEST_F(DrawWorld, MirrorsFollowTheWorldTransform) {
+    MakeCamera();
+    struct Case {
+        const char* what;
+        const char* sprite;
+        bool flipX, flipY;
+        Vec3 scale, euler;
+        int x, y;  // a point of the sprite, which covers 50..150 both ways
+        Rgb seen;
+    };
+    const Case cases[] = {
+        {"plain", "T/Half", false, false, {1, 1, 1}, {}, 70, 100, kRed},
+        {"flipX", "T/Half", true, false, {1, 1, 1}, {}, 70, 100, kBlue},
+        {"scale x -1", "T/Half", false, false, {-1, 1, 1}, {}, 70, 100, kBlue},
+        {"turned about y", "T/Half", false, false, {1, 1, 1}, {0, 180, 0}, 70, 100, kBlue},
+        {"turned about z", "T/Half", false, false, {1, 1, 1}, {0, 0, 180}, 70, 100, kBlue},
+        {"flipX and scale x -1", "T/Half", true, false, {-1, 1, 1}, {}, 70, 100, kRed},
+        {"quarter turn: right side up", "T/Half", false, false, {1, 1, 1}, {0, 0, 90}, 100, 70, kBlue},
+        {"quarter turn: left side down", "T/Half", false, false, {1, 1, 1}, {0, 0, 90}, 100, 130, kRed},
+        {"top plain", "T/Top", false, false, {1, 1, 1}, {}, 100, 70, kGreen},
+        {"flipY", "T/Top", false, true, {1, 1, 1}, {}, 100, 70, kYellow},
+        {"scale y -1", "T/Top", false, false, {1, -1, 1}, {}, 100, 70, kYellow},
+        {"turned about x", "T/Top", false, false, {1, 1, 1}, {180, 0, 0}, 100, 70, kYellow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& r = MakeSprite(c.sprite, {0, 0, 0});
+        r.flipX = c.flipX;
+        r.flipY = c.flipY;
+        r.object().SetLocalScale(c.scale);
+        r.object().SetLocalEulerAngles(c.euler);
+        Draw();
+        EXPECT_PRED2(Same, At(c.x, c.y), c.seen);
+        r.object().SetActive(false);
+    }
+}
+
+TEST_F(DrawWorld, GreaterZIsFurtherBackThenHierarchyOrder) {
+    MakeCamera();
+    struct Case {
+        const char* what;
+        float redZ, blueZ;
+        bool blueUnderRed;  // blue is a child of red's object
+        Rgb seen;
+    };
+    const Case cases[] = {
+        {"blue nearer", 1, 0, false, kBlue},
+        {"red nearer though made first", 0, 1, false, kRed},
+        {"equal depth: the later one", 0, 0, false, kBlue},
+        {"equal depth: the child after its parent", 0, 0, true, kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& red = MakeSprite("T/White", {0, 0, c.redZ});
+        red.color = Color::Rgb(0xFF0000);
+        auto& blue = MakeSprite("T/White", {0, 0, c.blueZ}, c.blueUnderRed ? &red.object() : nullptr);
+        blue.object().SetPosition({0, 0, c.blueZ});
+        blue.color = Color::Rgb(0x0000FF);
+        Draw();
+        EXPECT_PRED2(Same, At(100, 100), c.seen);
+        red.object().SetActive(false);
+        blue.object().SetActive(false);
+    }
+}
+
+// Depth first from the roots: a child made late still draws before a later root.
+TEST_F(DrawWorld, HierarchyOrderNotCreationOrder) {
+    MakeCamera();
+    auto& first = engine_->CreateObject("First");
+    auto& blue = MakeSprite("T/White", {0, 0, 0});
+    blue.color = Color::Rgb(0x0000FF);
+    auto& red = MakeSprite("T/White", {0, 0, 0}, &first);  // made last, but under the first root
+    red.color = Color::Rgb(0xFF0000);
+    Draw();
+    EXPECT_PRED2(Same, At(100, 100), kBlue);
+}
+
+TEST_F(DrawWorld, RepeatsAndScrollsWithTheMaterial) {
+    MakeCamera();
+    struct Case {
+        float scale, offset;
+        Rgb at[5];  // at x = 10, 60, 110, 160, 190: 10 px away from every band edge
+    };
+    const Case cases[] = {
+        {1, 0, {kRed, kRed, kBlue, kBlue, kBlue}},
+        {2, 0, {kRed, kBlue, kRed, kBlue, kBlue}},  // 50 px red, 50 px blue, ...
+        {2, 0.5f, {kBlue, kRed, kBlue, kRed, kRed}},
+        {1, 0.25f, {kRed, kBlue, kBlue, kRed, kRed}},
+        {1, 1.25f, {kRed, kBlue, kBlue, kRed, kRed}},   // whole pictures wrap
+        {1, -0.75f, {kRed, kBlue, kBlue, kRed, kRed}},  // so do negative offsets
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " offset " + std::to_string(c.offset));
+        auto& r = MakeSprite("T/Half", {0, 0, 0});
+        r.size = {2, 1};  // the whole width of the screen
+        r.material.textureScale = {c.scale, 1};
+        r.material.textureOffset = {c.offset, 0};
+        Draw();
+        const int sample[5] = {10, 60, 110, 160, 190};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE("x " + std::to_string(sample[i]));
+            EXPECT_PRED2(Same, At(sample[i], 100), c.at[i]);
+        }
+        r.object().SetActive(false);
+    }
+}
+
+TEST_F(DrawWorld, LinesTaperAndBlendTheirColours) {
+    MakeCamera();
+    auto& o = engine_->CreateObject("Line");
+    auto& line = o.AddComponent<LineRenderer>();
+    line.startWidth = 0.6f;
+    line.endWidth = 0.1f;
+    line.startColor = Color::Rgb(0xFF0000);
+    line.endColor = Color::Rgb(0x0000FF);
+    line.SetPositionCount(3);
+    line.SetPosition(0, {-0.9f, 0, 0});
+    line.SetPosition(1, {0, 0, 0});
+    line.SetPosition(2, {0.9f, 0, 0});
+    Draw();
+    EXPECT_PRED2(Same, At(15, 100), kRed);
+    EXPECT_PRED2(Same, At(15, 75), kRed) << "wide at the start";
+    EXPECT_PRED3(Near, At(185, 100), kBlue, 40);
+    EXPECT_PRED2(Same, At(185, 85), kBack) << "narrow at the end";
+    const Rgb mid = At(100, 100);
+    EXPECT_GT(mid.r, 60);
+    EXPECT_GT(mid.b, 60);
+}
+
+TEST_F(DrawWorld, WorldTextSitsOnItsAnchor) {
+    MakeCamera();
+    auto& o = engine_->CreateObject("Damage");
+    auto& t = o.AddComponent<WorldText>();
+    t.text = "-25";
+    t.fontSize = 0.3f;
+    t.color = Color::Rgb(0xFFFFFF);
+    struct Case {
+        TextAnchor anchor;
+        bool leftOfCentre, rightOfCentre;
+    };
+    for (auto c : {Case{TextAnchor::Center, true, true}, Case{TextAnchor::Left, false, true},
+                   Case{TextAnchor::Right, true, false}}) {
+        t.anchor = c.anchor;
+        Draw();
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(Ink(x0, y0, x1, y1));
+        EXPECT_EQ(x0 < 97, c.leftOfCentre);
+        EXPECT_EQ(x1 > 103, c.rightOfCentre);
+        EXPECT_NEAR((y0 + y1) * 0.5, 100, 6);
+        EXPECT_LE(y1 - y0, 32) << "a line about 0.3 units high";
+    }
+}
+
+TEST_F(DrawWorld, SpritesAreRasterisedInSizeSteps) {
+    MakeCamera();
+    auto& r = MakeSprite("T/Half", {0, 0, 0});
+    // A tween scaling it by up to a fifth keeps one picture.
+    for (float s : {1.01f, 1.05f, 1.1f, 1.15f, 1.2f, 1.24f}) {
+        r.object().SetLocalScale({s, s, 1});
+        Draw();
+    }
+    EXPECT_EQ(sprites_->textures(), 1u);
+    r.object().SetLocalScale({2, 2, 1});
+    Draw();
+    EXPECT_EQ(sprites_->textures(), 2u) << "drawn at twice the size, it is rasterised again";
+}
+
+TEST_F(DrawWorld, SpriteMemoryStaysWithinItsBudget) {
+    MakeCamera();
+    sprites_ = std::make_unique<sdl::SpriteCache>(renderer_, 100u * 1024u);
+    painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_);
+    auto& r = MakeSprite("T/Half", {0, 0, 0});
+    for (float s : {1.0f, 1.3f, 1.7f, 2.1f, 2.7f}) {  // each about 100..270 px square
+        r.object().SetLocalScale({s, s, 1});
+        Draw();
+        EXPECT_EQ(sprites_->textures(), 1u) << "over budget, only the picture in use stays";
+    }
+}
+
+TEST_F(DrawWorld, TextsUnusedForAWhileAreDropped) {
+    MakeCamera();
+    auto& o = engine_->CreateObject("Damage");
+    auto& t = o.AddComponent<WorldText>();
+    t.text = "-10";
+    for (int i = 0; i < 10; ++i) Draw();
+    EXPECT_EQ(texts_->count(), 1u);
+    t.text = "-20";
+    Draw();
+    EXPECT_EQ(texts_->count(), 2u);
+    for (int i = 0; i < 240; ++i) Draw();
+    EXPECT_EQ(texts_->count(), 1u);
+}
+
+TEST_F(DrawWorld, PiecesOfOneTextureShareACallWhenNothingLiesBetween) {
+    MakeCamera(10);  // 10 px per unit: room for a row of small sprites
+    struct Case {
+        const char* what;
+        float step;   // distance between neighbours; below 1 they overlap
+        int batches;  // expected renderer calls for 20 sprites alternating two pictures
+    };
+    for (auto c : {Case{"apart", 1.2f, 2}, Case{"overlapping", 0.5f, 20}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < 20; ++i) {
+            auto& r = MakeSprite(i % 2 ? "T/Half" : "T/White", {-9.0f + i * c.step, 0, 0});
+            made.push_back(&r.object());
+        }
+        Draw();
+        EXPECT_EQ(painter_->stats().batches, c.batches);
+        for (auto* m : made) m->SetActive(false);
+    }
+}
+
+// ---- the UI: a 384 x 216 screen shows the 1920 x 1080 canvas at a fifth.
+class DrawUI : public DrawFixture {
+  protected:
+    void SetUp() override {
+        Open(384, 216);
+        MakeCamera();
+    }
+};
+
+TEST_F(DrawUI, CanvasYRunsUpFromTheBottomLeft) {
+    auto& canvas = MakeCanvas();
+    auto& img = MakeElement(canvas, {0, 0}, {500, 500}).AddComponent<Image>();
+    img.color = Color::Rgb(0xFF0000);
+    Draw();
+    EXPECT_PRED2(Same, At(50, 166), kRed);  // 100 px square at the bottom left
+    EXPECT_PRED2(Same, At(50, 50), kBack);
+    EXPECT_PRED2(Same, At(150, 166), kBack);
+}
+
+TEST_F(DrawUI, ImagesFillStretchKeepAspectAndDarkenWhenHeld) {
+    auto& canvas = MakeCanvas();
+    struct Case {
+        const char* what;
+        float fill;
+        bool keepAspect;
+        Rgb at[4];  // x = 20, 70, 130, 180 across a 200 x 100 px rect
+    };
+    const Case cases[] = {
+        {"stretched", 1, false, {kRed, kRed, kBlue, kBlue}},
+        {"half filled", 0.5f, false, {kRed, kRed, kBack, kBack}},
+        {"aspect kept", 1, true, {kBack, kRed, kBlue, kBack}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& e = MakeElement(canvas, {0, 0}, {1000, 500});
+        auto& img = e.AddComponent<Image>();
+        img.sprite = Resources::LoadSprite("T/Half");
+        img.fillAmount = c.fill;
+        img.preserveAspect = c.keepAspect;
+        Draw();
+        const int xs[4] = {20, 70, 130, 180};
+        for (int i = 0; i < 4; ++i) EXPECT_PRED2(Same, At(xs[i], 166), c.at[i]) << "x " << xs[i];
+        e.SetActive(false);
+    }
+}
+
+TEST_F(DrawUI, AHeldButtonIsDarker) {
+    auto& canvas = MakeCanvas();
+    auto& e = MakeElement(canvas, {0, 0}, {500, 500});
+    e.AddComponent<Image>().color = Color::Rgb(0xC0C0C0);
+    e.AddComponent<Button>();
+    Draw();
+    const Rgb up = At(50, 166);
+    backend_->PointerDown({50, 166});
+    engine_->RunFrame();
+    Draw();
+    const Rgb down = At(50, 166);
+    EXPECT_LT(down.r, up.r - 20);
+    backend_->PointerUp({50, 166});
+    engine_->RunFrame();
+    Draw();
+    EXPECT_PRED2(Same, At(50, 166), up);
+}
+
+TEST_F(DrawUI, SliderFillsToItsValue) {
+    auto& canvas = MakeCanvas();
+    auto& e = MakeElement(canvas, {0, 0}, {1000, 100});
+    auto& s = e.AddComponent<Slider>();
+    s.fillColor = Color::Rgb(0x00FF00);
+    s.SetValueWithoutNotify(0.5f);
+    Draw();
+    EXPECT_PRED2(Same, At(50, 206), kGreen);
+    EXPECT_FALSE(Near(At(150, 206), kGreen));
+}
+
+TEST_F(DrawUI, TextAlignsInItsRectAndWrapsToItsWidth) {
+    auto& canvas = MakeCanvas();
+    auto& e = MakeElement(canvas, {400, 300}, {1000, 300});  // pixels 80..280 across, 96..156 down
+    auto& t = e.AddComponent<UIText>();
+    t.text = "Forward";
+    t.fontSize = 100;  // 20 px
+    struct Case {
+        TextAnchor align;
+        int left, right;  // expected ink edges, within a few pixels (-1: not checked)
+    };
+    for (auto c : {Case{TextAnchor::Left, 80, -1}, Case{TextAnchor::Right, -1, 280},
+                   Case{TextAnchor::Center, -1, -1}}) {
+        t.alignment = c.align;
+        Draw();
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(Ink(x0, y0, x1, y1));
+        if (c.left >= 0) {
+            EXPECT_NEAR(x0, c.left, 4);
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(x1, c.right, 4);
+        }
+        if (c.align == TextAnchor::Center) {
+            EXPECT_NEAR((x0 + x1) * 0.5, 180, 3);
+        }
+        EXPECT_NEAR((y0 + y1) * 0.5, 126, 5) << "centred vertically";
+    }
+    t.text = "Forward march, soldiers, forward to the river and over the bridge";
+    t.alignment = TextAnchor::Center;
+    Draw();
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(Ink(x0, y0, x1, y1));
+    EXPECT_GE(x0, 78);
+    EXPECT_LE(x1, 282);
+    EXPECT_GT(y1 - y0, 40) << "on more than one line";
+}
+
+TEST_F(DrawUI, OutlinedTextHasADarkEdge) {
+    auto& canvas = MakeCanvas();
+    auto& e = MakeElement(canvas, {0, 0}, {1920, 1080});
+    e.AddComponent<Image>().color = Color::Rgb(0xFFFFFF);
+    auto& label = engine_->CreateObject("Label", &e);
+    label.AddComponent<UIRect>().Fill();
+    auto& t = label.AddComponent<UIText>();
+    t.text = "I";
+    t.fontSize = 300;
+    t.bold = true;
+    t.color = Color::Rgb(0xFFFFFF);
+    t.outline = true;
+    Draw();
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(Ink(x0, y0, x1, y1, {255, 255, 255})) << "white on white shows only by its outline";
+    EXPECT_LT(x1 - x0, 40);
+}
+
+}  // namespace
+}  // namespace fm::test

@@ -1,0 +1,388 @@
+// The SDL back end in a real window on a virtual display: the program's own screenshots, a real click
+// through the X server, and the back end's events, time and pictures in this process.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "content/demo_scene.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/ui.h"
+#include "xvfb.h"
+
+namespace fm::test {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+bool Near(Rgb a, unsigned hex, int tolerance) {
+    return std::abs(a.r - int((hex >> 16) & 0xff)) <= tolerance &&
+           std::abs(a.g - int((hex >> 8) & 0xff)) <= tolerance &&
+           std::abs(a.b - int(hex & 0xff)) <= tolerance;
+}
+
+// A PNG read back as pixels.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    bool Load(const std::string& file) {
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        if (!raw) return false;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!s) return false;
+        w = s->w;
+        h = s->h;
+        px.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&px[static_cast<size_t>(y) * w], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                        w * 4u);
+        SDL_FreeSurface(s);
+        return true;
+    }
+    Rgb At(int x, int y) const {
+        const uint32_t p = px[static_cast<size_t>(y) * w + x];
+        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    }
+};
+
+// Where the demo's button and lamp are in a window of this size (pixels, y down).
+struct DemoLayout {
+    int buttonX, buttonY, lampX, lampY;
+    explicit DemoLayout(int w, int h) {
+        const float s = Canvas::ScaleFor({float(w), float(h)});
+        buttonX = static_cast<int>(std::lround(w * 0.5f));
+        buttonY = static_cast<int>(std::lround(h - demo::kButtonAboveBottom * s));
+        lampX = static_cast<int>(std::lround(w * 0.5f + demo::kLampRightOfButton * s));
+        lampY = buttonY;
+    }
+};
+
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& d = VirtualDisplay::Get();
+        if (!d.ok()) GTEST_SKIP() << d.problem();
+        display_ = d.name();
+    }
+    std::vector<std::string> Env() const { return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}; }
+    std::string display_;
+};
+
+// ---- the program itself
+
+TEST_F(RealWindow, ScreenshotShowsTheDemo) {
+    TempDir dir;
+    const std::string shot = (dir.path / "out.png").string();
+    Process game({FM_GAME_BINARY, "--scene", "Demo", "--window", "960x540", "--screenshot", shot,
+                  "--at-frame", "30", "--frames", "40"},
+                 Env(), dir.path);
+    ASSERT_EQ(game.Wait(180), 0) << game.Err();
+    EXPECT_EQ(game.Err().find("error"), std::string::npos) << game.Err();
+    Picture p;
+    ASSERT_TRUE(p.Load(shot)) << IMG_GetError();
+    ASSERT_EQ(p.w, 960);
+    ASSERT_EQ(p.h, 540);
+    const DemoLayout at(960, 540);
+    // The lamp is a plain square: its exact colour. The button is olive, the panel's paper sand, the top bar
+    // dark, and the sky between the clouds blue.
+    EXPECT_PRED3(Near, p.At(at.lampX, at.lampY), demo::kLampRed, 8) << p.At(at.lampX, at.lampY);
+    const Rgb button = p.At(at.buttonX - 70, at.buttonY + 15);
+    EXPECT_GT(button.g, button.r + 10) << "olive button face " << button;
+    EXPECT_GT(button.g, button.b + 30) << "olive button face " << button;
+    EXPECT_PRED3(Near, p.At(360, 194), 0xE2D2A2, 30) << "panel paper " << p.At(360, 194);
+    const Rgb bar = p.At(480, 20);
+    EXPECT_LT(bar.r + bar.g + bar.b, 200) << "top bar " << bar;
+    for (int x : {100, 860}) {
+        const Rgb sky = p.At(x, 330);
+        EXPECT_GT(sky.b, sky.r + 10) << "sky at " << x << " " << sky;
+    }
+}
+
+TEST_F(RealWindow, RunsWithoutASoundDevice) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        TempDir dir;
+        Process game({FM_GAME_BINARY, "--scene", "Demo", "--window", "320x180", "--frames", "10"},
+                     {"DISPLAY=" + display_, std::string("SDL_AUDIODRIVER=") + driver}, dir.path);
+        EXPECT_EQ(game.Wait(120), 0) << game.Err();
+    }
+}
+
+TEST_F(RealWindow, AClickOnTheButtonReachesIt) {
+    if (!Installed("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    TempDir dir;
+    // Runs until stopped; the F12 key writes its screenshots into the current folder, here `dir`.
+    Process game({"sh", "-c",
+                  std::string("cd '") + dir.path.string() + "' && exec '" + FM_GAME_BINARY +
+                      "' --scene Demo --window 960x540 --frames 1000000"},
+                 Env(), dir.path);
+    const std::vector<std::string> x = {"DISPLAY=" + display_};
+    bool ok = false;
+    std::string id =
+        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Forward March$"}, x, 120, &ok);
+    ASSERT_TRUE(ok) << "no window appeared\n" << game.Err();
+    id = id.substr(0, id.find('\n'));
+    const DemoLayout at(960, 540);
+    RunTool({"xdotool", "mousemove", "--window", id, std::to_string(at.buttonX), std::to_string(at.buttonY),
+             "click", "1"},
+            x, 60, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(
+        WaitUntil([&] { return game.Out().find("demo: button clicked 1\n") != std::string::npos; }, 120))
+        << "stdout: " << game.Out() << "\nstderr: " << game.Err();
+
+    RunTool({"xdotool", "windowfocus", id}, x, 60, &ok);
+    RunTool({"xdotool", "key", "F12"}, x, 60, &ok);
+    ASSERT_TRUE(ok);
+    const std::string shot = (dir.path / "forward-march-001.png").string();
+    ASSERT_TRUE(WaitUntil([&] { return game.Out().find("screenshot: ") != std::string::npos; }, 120))
+        << game.Err();
+    Picture p;
+    ASSERT_TRUE(p.Load(shot)) << IMG_GetError();
+    EXPECT_PRED3(Near, p.At(at.lampX, at.lampY), demo::kLampGreen, 8) << p.At(at.lampX, at.lampY);
+
+    game.Signal(SIGTERM);  // like closing the window
+    EXPECT_EQ(game.Wait(60), 0) << game.Err();
+    const std::string out = game.Out();
+    EXPECT_EQ(out.find("demo: button clicked 2"), std::string::npos) << "one click, reported once: " << out;
+}
+
+// ---- the back end in this process
+
+class Backend : public RealWindow {
+  protected:
+    void SetUp() override {
+        RealWindow::SetUp();
+        if (IsSkipped()) return;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    std::unique_ptr<SdlBackend> Open(SdlOptions o = {}) {
+        o.width = 320;
+        o.height = 180;
+        std::string error;
+        auto b = SdlBackend::Open(o, error);
+        EXPECT_NE(b, nullptr) << error;
+        if (b) Drain(*b);
+        return b;
+    }
+    // The window's own first events (shown, exposed, the pointer entering) are not the test's.
+    static void Drain(SdlBackend& b) {
+        std::vector<PointerEvent> events;
+        bool quit = false;
+        for (int i = 0; i < 10; ++i) {
+            b.Poll(events, quit);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+};
+
+TEST_F(Backend, MouseAndFirstFingerAreOnePointer) {
+    using K = PointerEvent::Kind;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> in;
+        std::vector<PointerEvent> out;
+    };
+    const Case cases[] = {
+        {"mouse press",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Mouse(SDL_MOUSEMOTION, 30, 40),
+          Mouse(SDL_MOUSEBUTTONUP, 30, 40)},
+         {{K::Down, {10, 20}}, {K::Move, {30, 40}}, {K::Up, {30, 40}}}},
+        {"mouse made from a touch is not counted twice",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_TOUCH_MOUSEID),
+          Mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_TOUCH_MOUSEID)},
+         {}},
+        {"other buttons do nothing",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, 0, SDL_BUTTON_RIGHT),
+          Mouse(SDL_MOUSEBUTTONUP, 10, 20, 0, SDL_BUTTON_RIGHT)},
+         {}},
+        {"a finger, in fractions of the window",
+         {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f),
+          Finger(SDL_FINGERUP, 7, 0.75f, 0.5f)},
+         {{K::Down, {160, 45}}, {K::Move, {240, 90}}, {K::Up, {240, 90}}}},
+        {"only the first finger counts",
+         {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f), Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f),
+          Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f), Finger(SDL_FINGERUP, 2, 0.8f, 0.8f),
+          Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)},
+         {{K::Down, {32, 18}}, {K::Up, {32, 18}}}},
+        {"the mouse waits while a finger is down",
+         {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 5, 5),
+          Mouse(SDL_MOUSEMOTION, 6, 6), Mouse(SDL_MOUSEBUTTONUP, 6, 6), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f)},
+         {{K::Down, {160, 90}}, {K::Up, {160, 90}}}},
+    };
+    auto b = Open();
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->ScreenSize(), (Vec2{320, 180})) << "no high-DPI scaling on a virtual display";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto e : c.in) SDL_PushEvent(&e);
+        std::vector<PointerEvent> got;
+        bool quit = true;
+        b->Poll(got, quit);
+        EXPECT_FALSE(quit);
+        ASSERT_EQ(got.size(), c.out.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].kind, c.out[i].kind) << i;
+            EXPECT_EQ(got[i].position, c.out[i].position) << i;
+        }
+    }
+}
+
+TEST_F(Backend, ClosingTheWindowQuits) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    for (int kind = 0; kind < 2; ++kind) {
+        SDL_Event e{};
+        if (kind == 0) {
+            e.type = SDL_QUIT;
+        } else {
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(b->window());
+        }
+        SDL_PushEvent(&e);
+        std::vector<PointerEvent> got;
+        bool quit = false;
+        b->Poll(got, quit);
+        EXPECT_TRUE(quit) << kind;
+    }
+}
+
+// Minimised, the back end waits for the window to come back, and that time is not game time.
+TEST_F(Backend, TimeAwayIsNotCounted) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    b->FrameSeconds();
+    // Held down as the window goes: released, so nothing stays pressed.
+    SDL_Event down = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    SDL_PushEvent(&down);
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    away.window.windowID = SDL_GetWindowID(b->window());
+    SDL_PushEvent(&away);
+    std::thread back([id = away.window.windowID] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        e.window.windowID = id;
+        SDL_PushEvent(&e);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<PointerEvent> got;
+    bool quit = false;
+    b->Poll(got, quit);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    back.join();
+    EXPECT_GE(waited, 0.25) << "it waited for the window";
+    EXPECT_FALSE(quit);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(b->FrameSeconds(), 0.0);
+    EXPECT_LT(b->FrameSeconds(), 0.2) << "and frames go on as before";
+}
+
+TEST_F(Backend, RequestedScreenshotShowsTheFrame) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    TempDir dir;
+    const std::string file = (dir.path / "shot.png").string();
+    PreferencesStore prefs;
+    {
+        Engine engine(*b, prefs);
+        engine.RegisterScene("S", [] {
+            auto& o = Engine::Current().CreateObject("MainCamera");
+            o.tag = "MainCamera";
+            o.AddComponent<Camera>().background = Color::Rgb(0x3366CC);
+        });
+        ASSERT_TRUE(engine.StartIn("S"));
+        engine.RunFrame();
+        EXPECT_TRUE(b->RequestScreenshot(file));
+        engine.RunFrame();
+    }
+    Picture p;
+    ASSERT_TRUE(p.Load(file)) << IMG_GetError();
+    EXPECT_EQ(p.w, 320);
+    EXPECT_EQ(p.h, 180);
+    EXPECT_PRED3(Near, p.At(160, 90), 0x3366CC, 2) << p.At(160, 90);
+}
+
+TEST_F(Backend, LanguageFromTheOptionsElseTheDevice) {
+    const char* saved = std::getenv("LANG");
+    const std::string keep = saved ? saved : "";
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(v);
+    setenv("LANG", "uk_UA.UTF-8", 1);
+    {
+        auto b = Open();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Language(), "uk");
+    }
+    {
+        SdlOptions o;
+        o.language = "ru";
+        auto b = Open(o);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Language(), "ru");
+    }
+    if (saved)
+        setenv("LANG", keep.c_str(), 1);
+    else
+        unsetenv("LANG");
+}
+
+TEST_F(Backend, WithoutASoundDeviceClipsKeepTime) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->silent());
+    PreferencesStore prefs;
+    Engine engine(*b, prefs);
+    AudioClip clip;
+    clip.name = "beep";
+    clip.length = 10;
+    b->Audio().Play(3, clip, false, 1);
+    EXPECT_TRUE(b->Audio().IsPlaying(3));
+    b->Audio().Stop(3);
+    EXPECT_FALSE(b->Audio().IsPlaying(3));
+}
+
+}  // namespace
+}  // namespace fm::test

@@ -1,0 +1,71 @@
+// Helpers of the real-window tests: a virtual X display for the whole test program, and child processes
+// whose output goes to files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fm::test {
+
+// True when `program` is found on PATH.
+bool Installed(const std::string& program);
+
+// One Xvfb for the test program, started on first use on a display number it picks itself, and stopped at
+// exit (also when the test program dies: it gets a signal when its parent goes).
+class VirtualDisplay {
+  public:
+    static VirtualDisplay& Get();
+    bool ok() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }  // ":N"
+    const std::string& problem() const { return problem_; }
+    ~VirtualDisplay();
+
+  private:
+    VirtualDisplay();
+    pid_t pid_ = -1;
+    std::string name_, problem_;
+};
+
+// A child process with extra environment, its output in files under `dir`. Killed if still running when
+// the object goes.
+class Process {
+  public:
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::filesystem::path& dir);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Exit code; -1 after `seconds` (the process is then killed), -2 when it died of a signal.
+    int Wait(double seconds);
+    void Signal(int sig);
+    bool Running();
+    std::string Out() const;
+    std::string Err() const;
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool done_ = false;
+    std::filesystem::path out_, err_;
+};
+
+// Runs a short tool to the end and gives its standard output; empty with `ok` false on failure or timeout.
+std::string RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, double seconds,
+                    bool* ok = nullptr);
+
+// Polls `done` every 50 ms until it holds or `seconds` pass.
+bool WaitUntil(const std::function<bool()>& done, double seconds);
+
+// A fresh temporary folder, removed with the object.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+};
+
+}  // namespace fm::test
