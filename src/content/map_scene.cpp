@@ -45,8 +45,8 @@ constexpr Vec2 kSheet{1920, 1080};  // the map picture, in its own pixels
 constexpr float kTopBar = 120, kBottomBar = 200;
 // What must stay in view, in sheet pixels (y down): from the helicopter on mission 0 (left) to the flag
 // of mission 19 (right), and from the helicopter over mission 14 (top) to the foot of mission 0.
-constexpr float kRouteLeft = 30, kRouteRight = 1796, kRouteTop = 170, kRouteBottom = 814;
-constexpr float kHelicopterLift = 80;  // the helicopter hovers this far above its mission's centre
+constexpr float kRouteLeft = 40, kRouteRight = 1812, kRouteTop = 180, kRouteBottom = 814;
+constexpr float kHelicopterLift = 72;  // the helicopter hovers this far above its mission's centre
 
 // ---- content scripts: layout and small motions
 
@@ -210,14 +210,15 @@ void BuildRoute(ScreenMap& map, SceneObject& route) {
         look.image = face;
         auto& level = b.AddComponent<BtnLevel>();
         level.id = n;
-        SceneObject& flag = UIElement("label", b, {0.5f, 0.5f}, {64, 64}, {24, 34});
+        // The flag's pole stands on the button's upper right rim, clear of a two-digit number.
+        SceneObject& flag = UIElement("label", b, {0.5f, 0.5f}, {64, 64}, {40, 40});
         AddImage(flag, "Map/WonMark").raycastTarget = false;
         level.label = flag;
         map.btnsArr.push_back(b);
     }
     // Placed on the next mission by the map; the picture hovers above that point.
     SceneObject& helic = UIElement("helic", route, {0.5f, 0.5f}, {0, 0});
-    SceneObject& picture = UIElement("Helicopter", helic, {0.5f, 0.5f}, {180, 100}, {0, kHelicopterLift});
+    SceneObject& picture = UIElement("Helicopter", helic, {0.5f, 0.5f}, {153, 85}, {0, kHelicopterLift});
     AddImage(picture, "Map/Helicopter").raycastTarget = false;
     picture.AddComponent<Hover>();
     map.helic = helic;
