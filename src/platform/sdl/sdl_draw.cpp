@@ -12,8 +12,9 @@ namespace fm::sdl {
 
 namespace {
 
-constexpr size_t kLookBack = 12;  // batches a piece may reach back past when it overlaps none of them
-constexpr int kMaxRepeats = 64;   // tiles along one side of a repeating picture
+constexpr size_t kLookBack = 12;     // batches a piece may reach back past when it overlaps none of them
+constexpr size_t kMaxChecked = 512;  // pieces compared on the way, at most
+constexpr int kMaxRepeats = 64;      // tiles along one side of a repeating picture
 constexpr float kPressedShade = 0.78f;
 
 uint8_t Channel(float v) {
@@ -59,28 +60,49 @@ void Painter::Draw(Engine& engine, Vec2 screen) {
 // ---- batches
 
 Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1, float y1) {
-    // Join the latest batch of this texture unless something drawn after it lies under this piece.
+    auto overlaps = [&](float ax0, float ay0, float ax1, float ay1) {
+        return x0 <= ax1 + 1 && ax0 - 1 <= x1 && y0 <= ay1 + 1 &&
+               ay0 - 1 <= y1;  // a pixel of slack for edges
+    };
+    // Join the latest batch of this texture unless a piece drawn after it lies under this one: drawing it
+    // earlier then changes nothing on screen.
     const size_t stop = used_ > kLookBack ? used_ - kLookBack : 0;
+    size_t checked = 0;
+    Batch* target = nullptr;
     for (size_t i = used_; i-- > stop;) {
         Batch& b = batches_[i];
         if (b.texture == tex) {
-            b.x0 = std::min(b.x0, x0);
-            b.y0 = std::min(b.y0, y0);
-            b.x1 = std::max(b.x1, x1);
-            b.y1 = std::max(b.y1, y1);
-            return b;
+            target = &b;
+            break;
         }
-        if (x0 <= b.x1 + 1 && b.x0 - 1 <= x1 && y0 <= b.y1 + 1 && b.y0 - 1 <= y1) break;
+        if (!overlaps(b.x0, b.y0, b.x1, b.y1)) continue;
+        bool blocked = false;
+        for (const SDL_FRect& p : b.pieces)
+            if (overlaps(p.x, p.y, p.x + p.w, p.y + p.h)) {
+                blocked = true;
+                break;
+            }
+        checked += b.pieces.size();
+        if (blocked || checked > kMaxChecked) break;
     }
-    if (used_ == batches_.size()) batches_.emplace_back();
-    Batch& b = batches_[used_++];
-    b.texture = tex;
-    b.vertices.clear();
-    b.indices.clear();
-    b.x0 = x0;
-    b.y0 = y0;
-    b.x1 = x1;
-    b.y1 = y1;
+    if (!target) {
+        if (used_ == batches_.size()) batches_.emplace_back();
+        target = &batches_[used_++];
+        target->texture = tex;
+        target->vertices.clear();
+        target->indices.clear();
+        target->pieces.clear();
+        target->x0 = x0;
+        target->y0 = y0;
+        target->x1 = x1;
+        target->y1 = y1;
+    }
+    Batch& b = *target;
+    b.x0 = std::min(b.x0, x0);
+    b.y0 = std::min(b.y0, y0);
+    b.x1 = std::max(b.x1, x1);
+    b.y1 = std::max(b.y1, y1);
+    b.pieces.push_back({x0, y0, x1 - x0, y1 - y0});
     return b;
 }
 

@@ -43,7 +43,8 @@ class Painter {
         SDL_Texture* texture = nullptr;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds in pixels
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds of all its pieces, in pixels
+        std::vector<SDL_FRect> pieces;         // bounds of each piece
     };
     struct WorldItem {
         float z;
