@@ -266,6 +266,39 @@ TEST_F(Backend, MouseAndFirstFingerAreOnePointer) {
     }
 }
 
+TEST_F(Backend, F11AndAltEnterToggleFullScreen) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    auto press = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.windowID = SDL_GetWindowID(b->window());
+        SDL_PushEvent(&e);
+    };
+    auto full = [&] { return (SDL_GetWindowFlags(b->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    // The drawable size follows the window: the whole 1920 x 1080 display, then the window again.
+    auto sizeBecomes = [&](Vec2 want) {
+        return WaitUntil(
+            [&] {
+                std::vector<PointerEvent> ev;
+                bool quit = false;
+                b->Poll(ev, quit);
+                return b->ScreenSize() == want;
+            },
+            20);
+    };
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(sizeBecomes({1920, 1080})) << b->ScreenSize().x << "x" << b->ScreenSize().y;
+    EXPECT_TRUE(full());
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(sizeBecomes({320, 180})) << b->ScreenSize().x << "x" << b->ScreenSize().y;
+    EXPECT_FALSE(full());
+    press(SDLK_RETURN, KMOD_NONE);  // Enter alone is not the toggle
+    EXPECT_FALSE(full());
+}
+
 TEST_F(Backend, ClosingTheWindowQuits) {
     auto b = Open();
     ASSERT_TRUE(b);

@@ -65,8 +65,9 @@ class SdlBackend final : public Backend {
     std::unique_ptr<sdl::MixerAudio> audio_;
     bool sdlStarted_ = false;
 
-    Vec2 screen_;                // drawable size in pixels
-    Vec2 pixelsPerPoint_{1, 1};  // drawable size over window size (high-DPI)
+    Vec2 screen_;                        // drawable size in pixels
+    Vec2 pixelsPerPoint_{1, 1};          // drawable size over window size (high-DPI)
+    int windowedW_ = 0, windowedH_ = 0;  // window size before going full screen
     enum class Holder { None, Mouse, Finger } holder_ = Holder::None;
     SDL_FingerID finger_ = 0;
     Vec2 lastPointer_;
