@@ -90,7 +90,7 @@ bool SdlBackend::Init(std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
-    if (!options_.screenshotFile.empty() && !shotTaken_ && renderer_)
+    if (!options_.screenshotFile.empty() && !shotTaken_ && painter_)
         std::fprintf(
             stderr,
             "error: no screenshot was written to %s: the run ended at frame %llu, before frame %llu\n",
