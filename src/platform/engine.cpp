@@ -20,12 +20,16 @@ constexpr double kClockSlack = 1e-9;  // sums of 1/60 s land a hair below the st
 // last seven (a 0.1 s fire loop would fire every seventh frame). Far below any frame's length.
 constexpr double kWaitSlack = 1e-5;
 
-void Each(const SceneObject& o, const std::function<void(Script&)>& f, size_t limit = SIZE_MAX) {
+}  // namespace
+
+// The scripts of an object, known by the mark OnComponentAdded set (no dynamic_cast in the hot loops).
+// The list is read afresh at each step: a call may add components.
+template <class F>
+void Engine::EachScript(const SceneObject& o, F&& f, size_t limit) {
     const auto& comps = o.components();
     for (size_t i = 0; i < comps.size() && i < limit; ++i)
-        if (auto* s = dynamic_cast<Script*>(comps[i].get())) f(*s);
+        if (comps[i]->isScript_) f(static_cast<Script&>(*comps[i]));
 }
-}  // namespace
 
 namespace detail {
 double WaitClock() { return Engine::Current().waitClock(); }
@@ -228,7 +232,9 @@ std::vector<Canvas*> Engine::canvases() const {
 
 void Engine::OnComponentAdded(SceneObject& o, Component& c) {
     if (auto* s = dynamic_cast<Script*>(&c)) {
+        c.isScript_ = true;
         scripts_.push_back(s);
+        awaitingFirstFrame_.push_back(s);
         // Added to an object that is already in the frame and shown: it joins at once.
         if (o.placed_ && o.shownState_) {
             s->created_ = true;
@@ -276,11 +282,11 @@ void Engine::UpdateShown(SceneObject& o) {
         auto show = [&](Script& s) {
             if (s.enabled && o.shownState_) s.OnShown();
         };
-        Each(o, create, present);
-        Each(o, show, present);
+        EachScript(o, create, present);
+        EachScript(o, show, present);
     } else {
         StopRoutines(o);
-        Each(o, [&](Script& s) {
+        EachScript(o, [&](Script& s) {
             if (s.enabled) s.OnHidden();
         });
     }
@@ -304,7 +310,7 @@ void Engine::Sweep() {
                 again = true;
                 o->shownState_ = false;
                 StopRoutines(*o);
-                Each(*o, [](Script& s) {
+                EachScript(*o, [](Script& s) {
                     if (s.enabled) s.OnHidden();
                 });
             }
@@ -313,6 +319,7 @@ void Engine::Sweep() {
     anyDestroyed_ = false;
     auto gone = [](const Component* c) { return c->object().destroyRequested_; };
     std::erase_if(scripts_, gone);
+    std::erase_if(awaitingFirstFrame_, gone);
     std::erase_if(areas_, gone);
     std::erase_if(cameras_, gone);
     std::erase_if(canvases_, gone);
@@ -482,9 +489,13 @@ void Engine::FirstFrameIfNeeded(Script& s) {
 }
 
 void Engine::RunFirstFrameCalls() {
-    const size_t n = scripts_.size();  // scripts made during this phase wait for the next one
+    // Only the scripts still waiting for theirs, in creation order (walking every script each frame
+    // cost a busy scene more than its per-frame calls).
+    const size_t n = awaitingFirstFrame_.size();  // scripts made during this phase wait for the next one
     for (size_t i = 0; i < n; ++i)
-        if (Usable(scripts_[i])) FirstFrameIfNeeded(*scripts_[i]);
+        if (Usable(awaitingFirstFrame_[i])) FirstFrameIfNeeded(*awaitingFirstFrame_[i]);
+    // Those that had it, here or in a step or per-frame call, leave the list.
+    std::erase_if(awaitingFirstFrame_, [](const Script* s) { return s->hadFirstFrame_; });
 }
 
 void Engine::RunPhysicsSteps() {
@@ -511,68 +522,93 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::DetectTriggers() {
-    struct Box {
-        TriggerArea* area;
-        Vec2 min, max;
+    // The buffers live on: a step allocates nothing once they have grown.
+    sweep_.clear();
+    byRank_.clear();
+    // An object's shown state as the engine last reported it is its active-in-hierarchy, without the walk
+    // up its parents.
+    auto takesPart = [](const TriggerArea* a) {
+        const SceneObject& o = a->object();
+        return a->enabled && o.placed_ && o.shownState_ && !o.destroyRequested_;
     };
-    std::vector<Box> boxes;
-    boxes.reserve(areas_.size());
     for (auto* a : areas_)
-        if (a->IsActive() && a->object().placed_ && !a->object().destroyRequested_) {
-            Box b{a, {}, {}};
-            a->Bounds(b.min, b.max);
-            boxes.push_back(b);
+        if (takesPart(a)) {
+            // areas_ is in registration order, so a rank orders pairs exactly as their seq_ numbers do.
+            SweepBox b{a, {}, {}, {}, 0.0f, static_cast<uint32_t>(byRank_.size())};
+            byRank_.push_back(a);
+            if (a->circle_) {
+                // The same values CircleArea::Bounds and TriggerArea::Overlaps work out, taken once.
+                const auto* c = static_cast<const CircleArea*>(a);
+                b.radius = c->WorldRadius();
+                b.center = c->WorldCenter();
+                b.min = b.center - Vec2{b.radius, b.radius};
+                b.max = b.center + Vec2{b.radius, b.radius};
+            } else {
+                a->Bounds(b.min, b.max);
+            }
+            sweep_.push_back(b);
         }
-    std::sort(boxes.begin(), boxes.end(), [](const Box& l, const Box& r) {
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepBox& l, const SweepBox& r) {
         return l.min.x != r.min.x ? l.min.x < r.min.x : l.area->seq_ < r.area->seq_;
     });
-    struct Hit {
-        Pair key;
-        TriggerArea* a;
-        TriggerArea* b;
+    // The exact test of TriggerArea::Overlaps; the boxes' own overlap is already known here.
+    auto overlap = [](const SweepBox& p, const SweepBox& q) {
+        const bool pc = p.area->circle_, qc = q.area->circle_;
+        if (pc && qc) return Distance(p.center, q.center) <= p.radius + q.radius;
+        if (!pc && !qc) return true;
+        const SweepBox& c = pc ? p : q;
+        const SweepBox& box = pc ? q : p;
+        const Vec2 nearest{std::clamp(c.center.x, box.min.x, box.max.x),
+                           std::clamp(c.center.y, box.min.y, box.max.y)};
+        return Distance(c.center, nearest) <= c.radius;
     };
-    std::vector<Hit> hits;
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].min.x <= boxes[i].max.x; ++j) {
-            const Box &p = boxes[i], &q = boxes[j];
-            if (p.area->object().id() == q.area->object().id()) continue;
+    // Pairs as two ranks in one integer: sorting them gives the calls in registration order.
+    hitRanks_.clear();
+    for (size_t i = 0; i < sweep_.size(); ++i)
+        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min.x <= sweep_[i].max.x; ++j) {
+            const SweepBox &p = sweep_[i], &q = sweep_[j];
             if (q.min.y > p.max.y || p.min.y > q.max.y) continue;
-            if (!p.area->Overlaps(*q.area)) continue;
-            TriggerArea* a = p.area->seq_ < q.area->seq_ ? p.area : q.area;
-            TriggerArea* b = a == p.area ? q.area : p.area;
-            hits.push_back({{a->seq_, b->seq_}, a, b});
+            if (&p.area->object() == &q.area->object()) continue;
+            if (!overlap(p, q)) continue;
+            const uint64_t lo = std::min(p.rank, q.rank), hi = std::max(p.rank, q.rank);
+            hitRanks_.push_back(lo << 32 | hi);
         }
-    std::sort(hits.begin(), hits.end(), [](const Hit& l, const Hit& r) { return l.key < r.key; });
-    std::vector<Pair> now;
-    now.reserve(hits.size());
-    for (auto& h : hits) now.push_back(h.key);
+    std::sort(hitRanks_.begin(), hitRanks_.end());
+    hits_.clear();
+    stepOverlaps_.clear();
+    for (uint64_t r : hitRanks_) {
+        TriggerArea* a = byRank_[r >> 32];
+        TriggerArea* b = byRank_[r & 0xffffffffu];
+        hits_.push_back({{a->seq_, b->seq_}, a, b});
+        stepOverlaps_.push_back({a->seq_, b->seq_});
+    }
     // Calls run after detection; an area whose object was destroyed or switched off in between is skipped
     // (a bullet that destroys what it hit, and itself, hits nothing else).
-    for (auto& h : hits) {
-        const bool entered = !std::binary_search(overlaps_.begin(), overlaps_.end(), h.key);
-        ObjectId ia = h.a->object().id(), ib = h.b->object().id();
-        auto live = [&] {
-            return LookUp(ia) && LookUp(ib) && h.a->IsActive() && h.b->IsActive() &&
-                   !h.a->object().destroyRequested_ && !h.b->object().destroyRequested_;
-        };
+    size_t last = 0;  // both lists are sorted: walk the last step's pairs alongside
+    for (auto& h : hits_) {
+        while (last < overlaps_.size() && overlaps_[last] < h.key) ++last;
+        const bool entered = last == overlaps_.size() || !(overlaps_[last] == h.key);
+        SceneObject &oa = h.a->object(), &ob = h.b->object();
+        const ObjectId ia = oa.id(), ib = ob.id();
+        auto live = [&] { return LookUp(ia) && LookUp(ib) && takesPart(h.a) && takesPart(h.b); };
         if (entered) {
             if (!live()) continue;
-            Each(h.a->object(), [&](Script& s) {
+            EachScript(oa, [&](Script& s) {
                 if (s.enabled && live()) s.OnTriggerEnter(*h.b);
             });
-            Each(h.b->object(), [&](Script& s) {
+            EachScript(ob, [&](Script& s) {
                 if (s.enabled && live()) s.OnTriggerEnter(*h.a);
             });
         }
         if (!live()) continue;
-        Each(h.a->object(), [&](Script& s) {
+        EachScript(oa, [&](Script& s) {
             if (s.enabled && live()) s.OnTriggerStay(*h.b);
         });
-        Each(h.b->object(), [&](Script& s) {
+        EachScript(ob, [&](Script& s) {
             if (s.enabled && live()) s.OnTriggerStay(*h.a);
         });
     }
-    overlaps_ = std::move(now);
+    overlaps_.swap(stepOverlaps_);
 }
 
 namespace {
@@ -648,7 +684,7 @@ void Engine::DispatchPresses() {
                 DragSlider(*sl, pointer_.pressPosition);
             }
             if (auto* area = ui->GetComponent<PressArea>(); area && area->enabled) {
-                Each(*ui, [](Script& s) {
+                EachScript(*ui, [](Script& s) {
                     if (s.enabled) s.OnPress();
                 });
             }
@@ -666,7 +702,7 @@ void Engine::DispatchPresses() {
                 }
             }
             if (best) {
-                Each(best->object(), [](Script& s) {
+                EachScript(best->object(), [](Script& s) {
                     if (s.enabled) s.OnPress();
                 });
             }

@@ -165,6 +165,8 @@ private:
     void Sweep();
     void DoLoad(const std::string& name);
     bool Usable(const Script* s) const;
+    template <class F>
+    static void EachScript(const SceneObject& o, F&& f, size_t limit = SIZE_MAX);
     void FirstFrameIfNeeded(Script& s);
     void ResumeOne(RoutineSlot& r);
     void FreeRoutine(RoutineSlot& r);
@@ -177,6 +179,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<SceneObject*> order_;  // creation order
     std::vector<Script*> scripts_;     // creation order
+    std::vector<Script*> awaitingFirstFrame_;  // creation order; those not yet given their first-frame call
     std::vector<TriggerArea*> areas_;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
@@ -206,6 +209,24 @@ private:
         bool operator==(const Pair& o) const = default;
     };
     std::vector<Pair> overlaps_;
+    // Trigger detection's working lists, kept between steps so that a step allocates nothing.
+    struct SweepBox {
+        TriggerArea* area;
+        Vec2 min, max;
+        Vec2 center;  // circles
+        float radius;
+        uint32_t rank;  // place in registration order among this step's areas
+    };
+    struct Hit {
+        Pair key;
+        TriggerArea* a;
+        TriggerArea* b;
+    };
+    std::vector<SweepBox> sweep_;
+    std::vector<TriggerArea*> byRank_;
+    std::vector<uint64_t> hitRanks_;
+    std::vector<Hit> hits_;
+    std::vector<Pair> stepOverlaps_;
     bool quit_ = false;
 };
 

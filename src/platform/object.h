@@ -48,7 +48,9 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Engine;
     SceneObject* object_ = nullptr;
+    bool isScript_ = false;  // set by the engine when it registers the component
 };
 
 // Weak handle to a scene object or a component. Empty once the object is destroyed (at the end of the

@@ -20,6 +20,9 @@ public:
     bool Overlaps(const TriggerArea& other) const;
     Vec2 WorldCenter() const;
 
+protected:
+    bool circle_ = false;  // a CircleArea: the shape test needs no dynamic_cast
+
 private:
     friend class Engine;
     uint64_t seq_ = 0;  // registration order: keeps dispatch order the same from run to run
@@ -34,6 +37,7 @@ public:
 
 class CircleArea : public TriggerArea {
 public:
+    CircleArea() { circle_ = true; }
     float radius = 0.5f;
     float WorldRadius() const;
     void Bounds(Vec2& min, Vec2& max) const override;
