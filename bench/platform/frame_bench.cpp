@@ -12,7 +12,7 @@ namespace fm {
 namespace {
 
 class Drift : public Script {  // per frame: sways about its home
-public:
+  public:
     float home = 0, phase = 0;
     void OnFrame() override {
         Vec3 p = object().localPosition();
@@ -25,7 +25,7 @@ long g_contacts = 0;  // trigger calls, to report how busy the areas are
 long g_steps = 0;
 
 class Bob : public Script {  // per step: bobs about its home under a pull towards it
-public:
+  public:
     float home = 0, velocity = 0;
     void OnStep() override {
         ++g_steps;
@@ -39,7 +39,7 @@ public:
 };
 
 class Frame : public HeadlessBackend {
-public:
+  public:
     double seconds = 1.0 / 60.0;
     double FrameSeconds() override { return seconds; }
 };
@@ -59,7 +59,8 @@ struct BusyScene {
                 const bool area = i % 5 == 0;
                 const int cell = area ? i / 5 : i;
                 const float x = static_cast<float>(cell % 20) * (area ? spacing : 1.5f);
-                const float y = static_cast<float>(cell / 20) * (area ? spacing : 1.5f) + (area ? 0.0f : 40.0f);
+                const float y =
+                    static_cast<float>(cell / 20) * (area ? spacing : 1.5f) + (area ? 0.0f : 40.0f);
                 o.SetPosition({x, y, 0});
                 auto& d = o.AddComponent<Drift>();
                 d.home = x;
@@ -88,15 +89,21 @@ void Run(benchmark::State& state, double frameSeconds, float spacing = 1.5f) {
 }
 
 // At 60 frames a second: five steps every six frames, as the game runs.
-void BM_BusyFrame(benchmark::State& state) { Run(state, 1.0 / 60.0); }
+void BM_BusyFrame(benchmark::State& state) {
+    Run(state, 1.0 / 60.0);
+}
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
 // Every frame one physics step with trigger detection: the dearer frames of the two.
-void BM_BusyFrameWithStep(benchmark::State& state) { Run(state, 0.02); }
+void BM_BusyFrameWithStep(benchmark::State& state) {
+    Run(state, 0.02);
+}
 BENCHMARK(BM_BusyFrameWithStep)->Unit(benchmark::kMicrosecond);
 
 // The same with the areas crowded together: each overlaps several others all the time.
-void BM_CrowdedFrameWithStep(benchmark::State& state) { Run(state, 0.02, 0.75f); }
+void BM_CrowdedFrameWithStep(benchmark::State& state) {
+    Run(state, 0.02, 0.75f);
+}
 BENCHMARK(BM_CrowdedFrameWithStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

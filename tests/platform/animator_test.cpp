@@ -1,16 +1,16 @@
 // Animators: states by name, transform keys, sprite frames, events, reset, and how the frame drives them.
-#include <gtest/gtest.h>
+#include "platform/animator.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/render.h"
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Counts the operations animation events call on its object.
 class EventCounter : public Script {
-public:
+  public:
     std::map<std::string, int> count;
     std::function<void()> onSwitch;
     void OnCreated() override {

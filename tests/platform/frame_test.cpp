@@ -21,7 +21,9 @@ std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
 }
-void Note(std::string s) { Log().push_back(std::move(s)); }
+void Note(std::string s) {
+    Log().push_back(std::move(s));
+}
 
 // Calls each probe received, by the name of its object.
 std::map<std::string, std::vector<std::string>>& Calls() {
@@ -30,7 +32,7 @@ std::map<std::string, std::vector<std::string>>& Calls() {
 }
 
 class Probe : public Script {
-public:
+  public:
     void OnCreated() override { Add("created"); }
     void OnShown() override { Add("shown"); }
     void OnHidden() override { Add("hidden"); }
@@ -38,13 +40,13 @@ public:
     void OnFrame() override { Add("frame"); }
     void OnStep() override { Add("step"); }
 
-private:
+  private:
     void Add(const char* call) { Calls()[object().name].push_back(call); }
 };
 
 // A back end whose Render can be watched and whose frames can be any length.
 class TestBackend : public HeadlessBackend {
-public:
+  public:
     double frameSeconds = 1.0 / 60.0;
     std::function<void()> onRender;
     double FrameSeconds() override { return frameSeconds; }
@@ -69,7 +71,7 @@ struct World {
 // ---- the order of the phases
 
 class PhaseRecorder : public Script {
-public:
+  public:
     void OnCreated() override {
         Expose("Mark", [] { Note("animator event"); });
     }
@@ -90,7 +92,7 @@ public:
 
 // Sets up, in frame 1, an object whose every call falls in frame 2.
 class PhaseSetup : public Script {
-public:
+  public:
     Ref<PhaseRecorder> recorder;
     void OnFrame() override {
         if (Time::frameCount() != 1) return;
@@ -128,9 +130,9 @@ TEST(FramePhases, RunInTheirOrderWithinOneFrame) {
     w.backend.onRender = [rec] { Note(rec ? "render, recorder still there" : "render, recorder gone"); };
     w.backend.PointerDown({960, 540});  // world (0, 0): on the recorder, not on the other area
     w.Frames(1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"first frame", "step", "trigger enter", "press", "frame", "routine",
-                                              "tween complete", "animator event", "render, recorder still there",
-                                              "hidden"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"first frame", "step", "trigger enter", "press", "frame",
+                                               "routine", "tween complete", "animator event",
+                                               "render, recorder still there", "hidden"}));
     EXPECT_FALSE(rec);
 }
 
@@ -139,7 +141,7 @@ TEST(FramePhases, RunInTheirOrderWithinOneFrame) {
 enum class Site { Builder, FirstFrame, Step, Frame, Routine, Trigger, HiddenShownInFrame, HiddenShownInStep };
 
 class Spawner : public Script {
-public:
+  public:
     Site site = Site::Builder;
     void OnFirstFrame() override {
         if (site == Site::FirstFrame) Spawn();
@@ -176,16 +178,19 @@ public:
         Engine::Current().CreateObject("Probe").AddComponent<Probe>();
     }
 
-private:
+  private:
     bool done_ = false;
     SceneObject* hidden_ = nullptr;
 };
 
 TEST(FirstFrameCall, ComesBeforeTheFirstFrameAndStepCallWhereverTheObjectWasMade) {
     const std::pair<Site, const char*> cases[] = {
-        {Site::Builder, "scene builder"},   {Site::FirstFrame, "first-frame call"},
-        {Site::Step, "physics step"},       {Site::Frame, "per-frame call"},
-        {Site::Routine, "routine"},         {Site::Trigger, "trigger call"},
+        {Site::Builder, "scene builder"},
+        {Site::FirstFrame, "first-frame call"},
+        {Site::Step, "physics step"},
+        {Site::Frame, "per-frame call"},
+        {Site::Routine, "routine"},
+        {Site::Trigger, "trigger call"},
         {Site::HiddenShownInFrame, "hidden, shown in a per-frame call"},
         {Site::HiddenShownInStep, "hidden, shown in a step"},
     };
@@ -264,7 +269,7 @@ TEST(LifecycleCalls, ObjectsMadeHiddenGetNothingUntilShownAndHiddenOnesGetNoLast
 
 // A script that adds another script while it is being created.
 class AddsProbe : public Script {
-public:
+  public:
     void OnCreated() override { object().AddComponent<Probe>(); }
 };
 
@@ -280,7 +285,7 @@ TEST(LifecycleCalls, AScriptAddedDuringOnCreatedIsCreatedAndShownOnce) {
 
 // Reports what its builder had set by the time OnCreated ran.
 class Unit : public Script {
-public:
+  public:
     int health = 0;
     void OnCreated() override {
         std::string seen = "health " + std::to_string(health);
@@ -301,7 +306,7 @@ Template UnitTemplate() {
 }
 
 class UnitSpawner : public Script {
-public:
+  public:
     void OnFrame() override {
         if (Time::frameCount() == 1) Instantiate(UnitTemplate(), Vec3{4, 0, 0});
     }
@@ -330,7 +335,7 @@ TEST(LifecycleCalls, BuildersSetEveryFieldBeforeOnCreated) {
 // ---- destruction
 
 class DestroysInFrame : public Script {
-public:
+  public:
     Ref<SceneObject> victim;
     bool seenAfterDestroy = false;
     void OnFrame() override {
@@ -400,7 +405,7 @@ TEST(Destroy, AReusedSlotNeverRevivesAnOldHandle) {
 // ---- scenes
 
 class Survivor : public Script {
-public:
+  public:
     void OnCreated() override { object().SurviveSceneLoads(); }
 };
 
@@ -416,7 +421,8 @@ TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     });
     e.RegisterScene("B", [] { Engine::Current().CreateObject("InB"); });
     ASSERT_TRUE(e.StartIn("A"));
-    Ref<SceneObject> inA = e.FindByName("InA"), keep = e.FindByName("Keep"), keepChild = e.FindByName("KeepChild");
+    Ref<SceneObject> inA = e.FindByName("InA"), keep = e.FindByName("Keep"),
+                     keepChild = e.FindByName("KeepChild");
     std::string atRender;
     w.backend.onRender = [&] { atRender = e.sceneName() + (e.FindByName("InA") ? " with InA" : ""); };
     EXPECT_TRUE(e.LoadScene("B"));
@@ -443,7 +449,7 @@ TEST(Scenes, AnUnregisteredNameIsAnErrorAndChangesNothing) {
 }
 
 class StepCounter : public Script {
-public:
+  public:
     int steps = 0;
     void OnStep() override { ++steps; }
 };
@@ -468,7 +474,7 @@ TEST(Scenes, ALoadDropsThePhysicsBacklog) {
 int wanderers = 0;  // names of the wanderers made so far in this run
 
 class Wanderer : public Script {
-public:
+  public:
     void OnStep() override {
         Vec3 p = object().position();
         p.x += Random::Range(-0.3f, 0.3f);
@@ -476,7 +482,8 @@ public:
         object().SetPosition(p);
     }
     void OnFrame() override {
-        if (wanderers < 24 && Random::Range(0, 40) == 0) Instantiate(Wanderers(), Vec3{Random::Range(-2.0f, 2.0f), 0, 0});
+        if (wanderers < 24 && Random::Range(0, 40) == 0)
+            Instantiate(Wanderers(), Vec3{Random::Range(-2.0f, 2.0f), 0, 0});
     }
     void OnTriggerEnter(TriggerArea& other) override {
         Note(object().name + " meets " + other.object().name + " at " + std::to_string(Time::frameCount()));
@@ -496,7 +503,8 @@ std::vector<std::string> RunWithSeed(uint64_t seed) {
     Random::Seed(seed);
     wanderers = 0;
     w.engine.RegisterScene("S", [] {
-        for (int i = 0; i < 6; ++i) Instantiate(Wanderer::Wanderers(), Vec3{Random::Range(-3.0f, 3.0f), 0, 0});
+        for (int i = 0; i < 6; ++i)
+            Instantiate(Wanderer::Wanderers(), Vec3{Random::Range(-3.0f, 3.0f), 0, 0});
     });
     w.engine.StartIn("S");
     w.Frames(300);

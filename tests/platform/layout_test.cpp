@@ -38,8 +38,10 @@ struct Screen {
     Vec2 canvas;  // canvas size in units
 };
 const Screen kScreens[] = {
-    {"16:9", {1920, 1080}, {1920, 1080}},   {"16:9 small", {1280, 720}, {1920, 1080}},
-    {"4:3", {1024, 768}, {1920, 1440}},     {"19.5:9", {2340, 1080}, {2340, 1080}},
+    {"16:9", {1920, 1080}, {1920, 1080}},
+    {"16:9 small", {1280, 720}, {1920, 1080}},
+    {"4:3", {1024, 768}, {1920, 1440}},
+    {"19.5:9", {2340, 1080}, {2340, 1080}},
     {"19.5:9 big", {2532, 1168.6154f}, {2340, 1080}},
 };
 
@@ -61,7 +63,8 @@ TEST(UILayout, AnchorsKeepElementsAtTheirEdgesOnEveryScreen) {
         SceneObject& canvas = w.engine.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
         const float W = s.canvas.x, H = s.canvas.y;
-        auto make = [&](const char* name, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 size, Vec2 pos) -> SceneObject& {
+        auto make = [&](const char* name, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 size,
+                        Vec2 pos) -> SceneObject& {
             SceneObject& o = w.engine.CreateObject(name, &canvas);
             auto& r = o.AddComponent<UIRect>();
             r.anchorMin = aMin;
@@ -73,10 +76,12 @@ TEST(UILayout, AnchorsKeepElementsAtTheirEdgesOnEveryScreen) {
         };
         Rect r;
         Canvas* found = nullptr;
-        ASSERT_TRUE(CanvasRectOf(make("TopRight", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-10, -20}), r, &found));
+        ASSERT_TRUE(
+            CanvasRectOf(make("TopRight", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-10, -20}), r, &found));
         EXPECT_EQ(found, canvas.GetComponent<Canvas>());
         ExpectRect(r, {W - 210, H - 120, 200, 100});
-        ASSERT_TRUE(CanvasRectOf(make("Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 60}, {0, 0}), r));
+        ASSERT_TRUE(
+            CanvasRectOf(make("Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 60}, {0, 0}), r));
         ExpectRect(r, {W / 2 - 150, H / 2 - 30, 300, 60});
         ASSERT_TRUE(CanvasRectOf(make("PivotLow", {0.5f, 0}, {0.5f, 0}, {0, 0}, {100, 50}, {5, 5}), r));
         ExpectRect(r, {W / 2 + 5, 5, 100, 50});

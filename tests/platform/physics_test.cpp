@@ -14,7 +14,7 @@ namespace fm {
 namespace {
 
 class TestBackend : public HeadlessBackend {
-public:
+  public:
     double frameSeconds = 1.0 / 60.0;
     double FrameSeconds() override { return frameSeconds; }
 };
@@ -29,7 +29,7 @@ struct World {
 };
 
 class StepRecorder : public Script {
-public:
+  public:
     int steps = 0;
     std::vector<int> perFrame;  // steps of each frame
     std::vector<float> times, deltas;
@@ -44,7 +44,7 @@ public:
         inFrame_ = 0;
     }
 
-private:
+  private:
     int inFrame_ = 0;
 };
 
@@ -60,7 +60,8 @@ TEST(PhysicsSteps, FollowGameTime) {
         w.Frames(60);  // one second at 60 frames a second
         EXPECT_EQ(rec.steps, steps);
         for (size_t i = 0; i < rec.times.size(); ++i) {
-            EXPECT_NEAR(rec.times[i], 0.02f * static_cast<float>(i + 1), 1e-5f) << "time reads the fixed clock";
+            EXPECT_NEAR(rec.times[i], 0.02f * static_cast<float>(i + 1), 1e-5f)
+                << "time reads the fixed clock";
             EXPECT_FLOAT_EQ(rec.deltas[i], 0.02f) << "every step is one fixed step of game time";
         }
     }
@@ -122,7 +123,7 @@ void AddArea(SceneObject& o, Shape s) {
 }
 
 class Contacts : public Script {
-public:
+  public:
     std::vector<int> enters;  // steps at which an overlap began
     int stays = 0;
     int step = 0;
@@ -133,7 +134,7 @@ public:
 
 // Goes from x = -3 to 2 and back, 1/8 a step.
 class Shuttle : public Contacts {
-public:
+  public:
     void OnStep() override {
         Contacts::OnStep();
         Vec3 p = object().position();
@@ -167,14 +168,14 @@ TEST(Triggers, EnterOncePerOverlapStayEveryStepOfItEnterAgainAfterSeparating) {
     };
     // Touching counts as overlapping. Scaled by 2 the target reaches half a unit further.
     const Case cases[] = {
-        {Shape::Box, Shape::Box, 1, {16, 48}, 34},         {Shape::Circle, Shape::Circle, 1, {16, 48}, 34},
-        {Shape::Box, Shape::Circle, 1, {16, 48}, 34},      {Shape::Circle, Shape::Box, 1, {16, 48}, 34},
-        {Shape::Box, Shape::Box, 2, {12, 44}, 50},         {Shape::Circle, Shape::Circle, 2, {12, 44}, 50},
+        {Shape::Box, Shape::Box, 1, {16, 48}, 34},    {Shape::Circle, Shape::Circle, 1, {16, 48}, 34},
+        {Shape::Box, Shape::Circle, 1, {16, 48}, 34}, {Shape::Circle, Shape::Box, 1, {16, 48}, 34},
+        {Shape::Box, Shape::Box, 2, {12, 44}, 50},    {Shape::Circle, Shape::Circle, 2, {12, 44}, 50},
         {Shape::Circle, Shape::Box, 2, {12, 44}, 50},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mover " << int(c.mover) << " target " << int(c.target) << " scale "
-                                          << c.scale);
+        SCOPED_TRACE(::testing::Message()
+                     << "mover " << int(c.mover) << " target " << int(c.target) << " scale " << c.scale);
         World w;
         Pass p = MakePass(w, c.mover, c.target, c.scale);
         w.Frames(90);
@@ -203,7 +204,8 @@ TEST(Triggers, DisabledAreasAndHiddenObjectsDoNotReport) {
         EXPECT_EQ(p.mover->stays, 0);
         off(false);
         w.Frames(1);
-        EXPECT_EQ(p.mover->enters, (std::vector<int>{21})) << "switched back on while overlapping: a new enter";
+        EXPECT_EQ(p.mover->enters, (std::vector<int>{21}))
+            << "switched back on while overlapping: a new enter";
         off(true);
         w.Frames(5);
         off(false);
@@ -220,7 +222,7 @@ std::map<std::string, int>& Heard() {
 
 // Hits whatever it touches first and is used up with it, as a bullet is.
 class Bullet : public Script {
-public:
+  public:
     void OnTriggerEnter(TriggerArea& other) override {
         ++Heard()[object().name];
         Destroy(other.object());
@@ -229,7 +231,7 @@ public:
 };
 
 class Target : public Script {
-public:
+  public:
     void OnTriggerEnter(TriggerArea&) override { ++Heard()[object().name]; }
     void OnTriggerStay(TriggerArea&) override { ++Heard()[object().name]; }
 };

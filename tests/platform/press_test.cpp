@@ -19,7 +19,7 @@ std::vector<std::string>& Pressed() {
 }
 
 class PressLog : public Script {
-public:
+  public:
     void OnPress() override { Pressed().push_back(object().name); }
 };
 
@@ -44,7 +44,8 @@ struct UIWorld {
         o.SetLocalPosition(center);
         return o;
     }
-    SceneObject& PressTarget(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size = {200, 100}) {
+    SceneObject& PressTarget(SceneObject& parent, const std::string& name, Vec2 center,
+                             Vec2 size = {200, 100}) {
         SceneObject& o = Element(parent, name, center, size);
         o.AddComponent<PressArea>();
         o.AddComponent<PressLog>();
@@ -107,7 +108,8 @@ TEST(Presses, GoToTheTopmostUIElement) {
     EXPECT_EQ(w.TapResult({1000, 500}), Names{"OnHigh"}) << "a higher sort order is on top";
     high.GetComponent<Canvas>()->sortOrder = -1;
     EXPECT_EQ(w.TapResult({1000, 500}), Names{"UnderHigh"});
-    EXPECT_EQ(w.TapResult({1500, 500}), Names{"OnLowFront"}) << "equal sort order: the later canvas is on top";
+    EXPECT_EQ(w.TapResult({1500, 500}), Names{"OnLowFront"})
+        << "equal sort order: the later canvas is on top";
     w.engine.FindByName("Earlier")->SetActive(false);
     w.engine.FindByName("Later")->SetActive(false);
     EXPECT_EQ(w.TapResult({500, 500}), Names{}) << "hidden elements take no presses";

@@ -54,7 +54,8 @@ TEST(Random, IntRangesIncludeTheLowerEndOnlyAndAreEven) {
     EXPECT_EQ(seen.begin()->first, -2);
     EXPECT_EQ(seen.rbegin()->first, 1);
     for (auto [value, n] : seen) EXPECT_NEAR(n, draws / 4, draws / 100) << value;
-    for (auto [a, b] : {std::pair{5, 5}, std::pair{5, 2}, std::pair{-1, -9}}) EXPECT_EQ(Random::Range(a, b), a);
+    for (auto [a, b] : {std::pair{5, 5}, std::pair{5, 2}, std::pair{-1, -9}})
+        EXPECT_EQ(Random::Range(a, b), a);
     for (int i = 0; i < 1000; ++i) {
         const int r = Random::Range(INT_MIN, INT_MAX);
         EXPECT_LT(r, INT_MAX);

@@ -1,4 +1,6 @@
 // Sprites and clips by resource path, the headless audio device, and the device's language.
+#include "platform/resources.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/resources.h"
 #include "platform/system.h"
 
 namespace fm {
@@ -60,16 +61,19 @@ struct TempFolders {
 
 TEST(Resources, SpriteSizesComeFromTheSvgsWidthAndHeight) {
     TempFolders t;
-    t.Art("UI/Panel", R"(<svg xmlns="http://www.w3.org/2000/svg" width="380px" height="120px" viewBox="0 0 380 120">
+    t.Art("UI/Panel",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="380px" height="120px" viewBox="0 0 380 120">
 <rect width="10" height="10"/></svg>)");
-    t.Art("UI/Plain", "<?xml version=\"1.0\"?>\n<!-- a comment -->\n<svg\n  width=\"64\"\n  height=\"32.5\">\n</svg>");
+    t.Art("UI/Plain",
+          "<?xml version=\"1.0\"?>\n<!-- a comment -->\n<svg\n  width=\"64\"\n  height=\"32.5\">\n</svg>");
     t.Art("UI/ViewBoxOnly", R"(<svg viewBox="0 0 200 100"><rect width="5" height="5"/></svg>)");
     t.Art("UI/NoSize", R"(<svg><rect width="5" height="5"/></svg>)");
     struct Case {
         const char* path;
         float w, h;
     };
-    for (const Case& c : {Case{"UI/Panel", 380, 120}, Case{"UI/Plain", 64, 32.5f}, Case{"UI/ViewBoxOnly", 200, 100}}) {
+    for (const Case& c :
+         {Case{"UI/Panel", 380, 120}, Case{"UI/Plain", 64, 32.5f}, Case{"UI/ViewBoxOnly", 200, 100}}) {
         SCOPED_TRACE(c.path);
         SpriteRef s = Resources::LoadSprite(c.path);
         ASSERT_TRUE(s);
@@ -151,7 +155,8 @@ TEST(HeadlessAudio, LoopKeepsPlayingPauseAndStopEndIt) {
 
 TEST(HeadlessAudio, VolumeIsKeptWithinZeroAndOne) {
     AudioWorld w;
-    const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    const std::pair<float, float> cases[] = {
+        {0.5f, 0.5f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
     for (auto [asked, kept] : cases) {
         w.source->SetVolume(asked);
         EXPECT_EQ(w.source->volume(), kept) << asked;
@@ -172,8 +177,9 @@ TEST(Device, LanguageIsTheLowerCaseCodeOfTheLocale) {
     HeadlessBackend backend;
     PreferencesStore prefs;
     Engine engine(backend, prefs);
-    const std::pair<const char*, const char*> cases[] = {
-        {"ru_RU.UTF-8", "ru"}, {"en", "en"}, {"UK-ua", "uk"}, {"C", "en"}, {"POSIX", "en"}, {"de@euro", "de"}};
+    const std::pair<const char*, const char*> cases[] = {{"ru_RU.UTF-8", "ru"}, {"en", "en"},
+                                                         {"UK-ua", "uk"},       {"C", "en"},
+                                                         {"POSIX", "en"},       {"de@euro", "de"}};
     for (auto [locale, code] : cases) {
         backend.SetLanguage(locale);
         EXPECT_EQ(System::Language(), code) << locale;

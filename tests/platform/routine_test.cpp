@@ -30,7 +30,7 @@ struct Alive {
 };
 
 class Runner : public Script {
-public:
+  public:
     std::vector<uint64_t> ticks;  // frame of each pass
     bool beforeFirstWait = false;
     bool afterStop = false;
@@ -66,7 +66,7 @@ public:
 
 // Starts a routine from its per-frame call in a chosen frame, as game scripts do.
 class StartsInFrame : public Script {
-public:
+  public:
     uint64_t startFrame = 3;
     std::vector<uint64_t> resumed;
     void OnFrame() override {
@@ -90,8 +90,10 @@ TEST(Routines, RunAtOnceToTheirFirstWait) {
 }
 
 TEST(Routines, TimedWaitsCountGameTimeInWholeFrames) {
-    // At 60 frames a second a wait of n/60 s lasts exactly n frames, even though n/60 is not exact in a float.
-    const std::pair<float, uint64_t> cases[] = {{0.1f, 6}, {0.25f, 15}, {0.3f, 18}, {0.5f, 30}, {0.7f, 42}, {1.0f, 60}};
+    // At 60 frames a second a wait of n/60 s lasts exactly n frames, even though n/60 is not exact in a
+    // float.
+    const std::pair<float, uint64_t> cases[] = {{0.1f, 6},  {0.25f, 15}, {0.3f, 18},
+                                                {0.5f, 30}, {0.7f, 42},  {1.0f, 60}};
     for (auto [seconds, frames] : cases) {
         SCOPED_TRACE(seconds);
         World w;

@@ -97,10 +97,11 @@ TEST(Tweens, WaitOutTheirDelayAndStartFromWhereTheObjectIsThen) {
     Tweens::MoveX(o, 10.0f, 0.5f).SetDelay(0.25f).OnComplete([&] { ++done; });
     w.Frames(10);
     o.SetPosition({4, 0, 0});  // moved by something else before the tween starts
-    w.Frames(5);  // 0.25 s: the delay is just over
+    w.Frames(5);               // 0.25 s: the delay is just over
     EXPECT_EQ(o.position().x, 4.0f);
     w.Frames(1);
-    EXPECT_NEAR(o.position().x, 4.0f + 6.0f / 30.0f, 1e-4f) << "the move starts from its place at the end of the delay";
+    EXPECT_NEAR(o.position().x, 4.0f + 6.0f / 30.0f, 1e-4f)
+        << "the move starts from its place at the end of the delay";
     w.Frames(28);
     EXPECT_EQ(done, 0);
     w.Frames(1);  // 0.75 s
