@@ -64,6 +64,7 @@ int OverlapArea(const TriggerArea& area, const AreaFilter& filter, std::span<Tri
     for (auto* other : Engine::Current().areas()) {
         if (n == static_cast<int>(results.size())) break;
         if (other == &area || !other->IsActive() || &other->object() == &area.object()) continue;
+        if (other->object().destroyRequested()) continue;  // gone at the end of the frame: hit once only
         if (filter.accepts && !filter.accepts(*other)) continue;
         if (area.Overlaps(*other)) results[static_cast<size_t>(n++)] = other;
     }

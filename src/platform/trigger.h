@@ -50,8 +50,8 @@ struct AreaFilter {
     static AreaFilter AcceptAll() { return {}; }
 };
 
-// Fills `results` with the enabled areas on shown objects that overlap `area` (itself excluded), at most
-// as many as fit; returns how many it filled.
+// Fills `results` with the enabled areas on shown objects that overlap `area` (itself and the areas of
+// objects destroyed in this frame excluded), at most as many as fit; returns how many it filled.
 int OverlapArea(const TriggerArea& area, const AreaFilter& filter, std::span<TriggerArea*> results);
 
 }  // namespace fm
