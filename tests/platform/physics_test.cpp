@@ -276,6 +276,9 @@ TEST(OverlapQuery, FillsTheBufferUpToItsSizeAndLeavesOutTheAreaItself) {
     hidden.AddComponent<BoxArea>();
     hidden.SetActive(false);
     w.engine.CreateObject("Disabled").AddComponent<BoxArea>().enabled = false;
+    SceneObject& dying = w.engine.CreateObject("Dying");
+    dying.AddComponent<BoxArea>();
+    Destroy(dying);  // an explosion must not hit what is already gone this frame
 
     std::array<TriggerArea*, 8> big{};
     ASSERT_EQ(OverlapArea(mine, AreaFilter::AcceptAll(), big), 5);
