@@ -42,6 +42,13 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the tests
     for (const auto& e : env) putenv(strdup(e.c_str()));
+    // Under the sanitizers the game in a real window is checked for memory errors but not for leaks:
+    // X and D-Bus client libraries that SDL loads and unloads leave allocations at exit that no stack can
+    // name. The engine's and the back end's own leaks are caught by the in-process tests.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        const std::string opts = std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0";
+        putenv(strdup(opts.c_str()));
+    }
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int r = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o >= 0) dup2(o, 1);
