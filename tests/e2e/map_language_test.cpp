@@ -17,26 +17,6 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;  // ARGB
-    bool Load(const std::string& file) {
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        if (!raw) return false;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        if (!s) return false;
-        w = s->w;
-        h = s->h;
-        px.resize(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                px[static_cast<size_t>(y) * w + x] = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
-        SDL_FreeSurface(s);
-        return true;
-    }
-};
 
 // A region of the window, in pixels (y down), from a rectangle on the canvas (units, y up).
 struct Region {
@@ -54,7 +34,7 @@ const Region kMissionName = OnScreen({960, 1080 - 60}, {560, 80});
 const Region kAttackCaption = OnScreen({960 + 6, 96 + 7}, {240, 70});
 
 // Pixels of the region that differ clearly between two pictures.
-int Differing(const Shot& a, const Shot& b, Region r) {
+int Differing(const Picture& a, const Picture& b, Region r) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
@@ -88,8 +68,8 @@ class MapInAWindow : public ::testing::Test {
         ASSERT_EQ(game.Wait(300), 0) << game.Err();
         EXPECT_EQ(game.Err().find("error"), std::string::npos) << game.Err();
     }
-    Shot Load(const TempDir& dir, const char* name) {
-        Shot s;
+    Picture Load(const TempDir& dir, const char* name) {
+        Picture s;
         EXPECT_TRUE(s.Load((dir.path / name).string())) << name << ": " << IMG_GetError();
         EXPECT_EQ(s.w, kW);
         EXPECT_EQ(s.h, kH);
@@ -127,8 +107,8 @@ TEST_F(MapInAWindow, SwitchingToRussianInTheSettingsRedrawsTheCaptions) {
              "quit\n");
     if (HasFatalFailure()) return;
 
-    const Shot en = Load(switched, "en.png"), settings = Load(switched, "settings.png");
-    const Shot ru = Load(switched, "ru.png"), started = Load(native, "ru.png");
+    const Picture en = Load(switched, "en.png"), settings = Load(switched, "settings.png");
+    const Picture ru = Load(switched, "ru.png"), started = Load(native, "ru.png");
     if (HasFailure()) return;
     // The panel was open: sand paper in the middle, where the map is green and khaki.
     const uint32_t mid = settings.px[static_cast<size_t>(kH / 2 + 40) * kW + kW / 2];

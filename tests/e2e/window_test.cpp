@@ -22,42 +22,12 @@
 namespace fm::test {
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-std::ostream& operator<<(std::ostream& os, Rgb c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 bool Near(Rgb a, unsigned hex, int tolerance) {
     return std::abs(a.r - int((hex >> 16) & 0xff)) <= tolerance &&
            std::abs(a.g - int((hex >> 8) & 0xff)) <= tolerance &&
            std::abs(a.b - int(hex & 0xff)) <= tolerance;
 }
 
-// A PNG read back as pixels.
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    bool Load(const std::string& file) {
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        if (!raw) return false;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        if (!s) return false;
-        w = s->w;
-        h = s->h;
-        px.resize(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&px[static_cast<size_t>(y) * w], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                        w * 4u);
-        SDL_FreeSurface(s);
-        return true;
-    }
-    Rgb At(int x, int y) const {
-        const uint32_t p = px[static_cast<size_t>(y) * w + x];
-        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
-    }
-};
 
 // Where the demo's button and lamp are in a window of this size (pixels, y down).
 struct DemoLayout {

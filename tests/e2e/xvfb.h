@@ -4,8 +4,10 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,22 @@ struct TempDir {
     std::filesystem::path path;
     TempDir();
     ~TempDir();
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& os, Rgb c);
+
+// A PNG read back as pixels (ARGB, rows top to bottom).
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    bool Load(const std::string& file);
+    Rgb At(int x, int y) const {
+        const uint32_t p = px[static_cast<size_t>(y) * w + x];
+        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    }
 };
 
 }  // namespace fm::test
