@@ -41,12 +41,9 @@ ScreenInfo& BuildScreenInfo(SceneObject& overlay) {
     SceneObject& text = UIElement("myTxt", panel, {0.5f, 0.5f}, {620, 280}, {0, -40});
     info.myTxt = AddText(text, "", 42, palette::kInk);
 
-    SceneObject& close = UIElement("ScreenInfo.Close", panel, {1.0f, 1.0f}, {84, 84}, {-50, -46});
-    AddImage(close, "UI/BtnClose").preserveAspect = true;
-    Ref<ScreenInfo> ref = info;
-    close.AddComponent<Button>().onClick = [ref] {
-        if (ref) ref->Close();
-    };
+    SceneObject& close = Control("ScreenInfo.Close", panel, {1.0f, 1.0f}, {84, 84}, {-50, -46}, "UI/BtnClose",
+                                 info, &ScreenInfo::Close);
+    close.GetComponent<Image>()->preserveAspect = true;
     root.SetActive(false);
     return info;
 }

@@ -163,17 +163,6 @@ Vec2 OnSheet(Vec2 p) {
     return {p.x - kSheet.x * 0.5f, kSheet.y * 0.5f - p.y};
 }
 
-// A control that runs `operation` of `script` when clicked, named after them.
-template <class S>
-Button& Bind(SceneObject& o, S& script, void (S::*operation)()) {
-    Ref<S> ref(script);
-    auto& b = o.AddComponent<Button>();
-    b.onClick = [ref, operation] {
-        if (ref) (ref.get()->*operation)();
-    };
-    return b;
-}
-
 UIText& Caption(SceneObject& parent, const std::string& name, Vec2 size, Vec2 offset, float fontSize,
                 Color color = kOffWhite, bool bold = true, bool outline = true) {
     SceneObject& o = UIElement(name, parent, {0.5f, 0.5f}, size, offset);
@@ -278,16 +267,14 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
     fit.bottomBar = bar;
 
     const float y = 96;  // the row's centre above the bottom edge
-    SceneObject& attack = UIElement("ScreenMap.StartLevel", canvas, {0.5f, 0}, {420, 130}, {0, y});
-    AddImage(attack, "Map/BtnAttack");
-    Bind(attack, map, &ScreenMap::StartLevel);
+    SceneObject& attack = Control("ScreenMap.StartLevel", canvas, {0.5f, 0}, {420, 130}, {0, y},
+                                  "Map/BtnAttack", map, &ScreenMap::StartLevel);
     map.attackTxt = Caption(attack, "attackTxt", {240, 70}, {6, 7}, 44);
     map.btnAttack = attack;
 
     // Equipment on the left with its caption to the right of it; upgrade mirrored on the right.
-    SceneObject& ammo = UIElement("ScreenMap.OpenAmmo", canvas, {0, 0}, {150, 150}, {140, y});
-    AddImage(ammo, "Map/BtnAmmo");
-    Bind(ammo, map, &ScreenMap::OpenAmmo);
+    SceneObject& ammo = Control("ScreenMap.OpenAmmo", canvas, {0, 0}, {150, 150}, {140, y}, "Map/BtnAmmo",
+                                map, &ScreenMap::OpenAmmo);
     UIText& ammoTxt = Caption(ammo, "equipmentTxt", {320, 64}, {75 + 18 + 160, -4}, 40);
     ammoTxt.alignment = TextAnchor::Left;
     map.equipmentTxt = ammoTxt;
@@ -297,9 +284,8 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
     map.indic1 = marker1;
     map.btnEquipment = ammo;
 
-    SceneObject& up = UIElement("ScreenMap.OpenUpgrade", canvas, {1, 0}, {150, 150}, {-140, y});
-    AddImage(up, "Map/BtnUpgrade");
-    Bind(up, map, &ScreenMap::OpenUpgrade);
+    SceneObject& up = Control("ScreenMap.OpenUpgrade", canvas, {1, 0}, {150, 150}, {-140, y},
+                              "Map/BtnUpgrade", map, &ScreenMap::OpenUpgrade);
     UIText& upTxt = Caption(up, "upgradeTxt", {320, 64}, {-(75 + 18 + 160), -4}, 40);
     upTxt.alignment = TextAnchor::Right;
     map.upgradeTxt = upTxt;
@@ -314,12 +300,8 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
 Slider& VolumeRow(SceneObject& panel, ScreenSettings& s, const std::string& slider, float y,
                   void (ScreenSettings::*minus)(), const std::string& minusName,
                   void (ScreenSettings::*plus)(), const std::string& plusName) {
-    SceneObject& m = UIElement(minusName, panel, {0.5f, 0.5f}, {96, 96}, {-358, y});
-    AddImage(m, "UI/BtnMinus");
-    Bind(m, s, minus);
-    SceneObject& p = UIElement(plusName, panel, {0.5f, 0.5f}, {96, 96}, {358, y});
-    AddImage(p, "UI/BtnPlus");
-    Bind(p, s, plus);
+    Control(minusName, panel, {0.5f, 0.5f}, {96, 96}, {-358, y}, "UI/BtnMinus", s, minus);
+    Control(plusName, panel, {0.5f, 0.5f}, {96, 96}, {358, y}, "UI/BtnPlus", s, plus);
     SceneObject& bar = UIElement(slider, panel, {0.5f, 0.5f}, {540, 40}, {0, y + 6});
     auto& sl = bar.AddComponent<Slider>();
     sl.back = Resources::LoadSprite("UI/SliderBack");
@@ -333,18 +315,15 @@ ScreenReset& BuildResetPanel(SceneObject& canvas) {
     SceneObject& root = PanelRoot("ScreenReset", canvas, "UI/PanelSmall", {760, 460}, panel);
     auto& reset = root.AddComponent<ScreenReset>();
     reset.attantionTxt = Caption(*panel, "attantionTxt", {560, 62}, {0, 185}, 44);
-    SceneObject& close = UIElement("ScreenReset.Close", *panel, {0.5f, 0.5f}, {84, 84}, {336, 186});
-    AddImage(close, "UI/BtnClose");
-    Bind(close, reset, &ScreenReset::Close);
+    Control("ScreenReset.Close", *panel, {0.5f, 0.5f}, {84, 84}, {336, 186}, "UI/BtnClose", reset,
+            &ScreenReset::Close);
     reset.textTxt = Caption(*panel, "textTxt", {620, 170}, {0, 48}, 36, kInk, false, false);
 
-    SceneObject& yes = UIElement("ScreenReset.Touch_Yes", *panel, {0.5f, 0.5f}, {266, 84}, {-160, -130});
-    AddImage(yes, "UI/ButtonRed");
-    Bind(yes, reset, &ScreenReset::Touch_Yes);
+    SceneObject& yes = Control("ScreenReset.Touch_Yes", *panel, {0.5f, 0.5f}, {266, 84}, {-160, -130},
+                               "UI/ButtonRed", reset, &ScreenReset::Touch_Yes);
     reset.yesTxt = Caption(yes, "yesTxt", {200, 56}, {0, 4}, 38);
-    SceneObject& no = UIElement("ScreenReset.Touch_No", *panel, {0.5f, 0.5f}, {266, 84}, {160, -130});
-    AddImage(no, "UI/Button");
-    Bind(no, reset, &ScreenReset::Touch_No);
+    SceneObject& no = Control("ScreenReset.Touch_No", *panel, {0.5f, 0.5f}, {266, 84}, {160, -130},
+                              "UI/Button", reset, &ScreenReset::Touch_No);
     reset.noTxt = Caption(no, "noTxt", {200, 56}, {0, 4}, 38);
     root.SetActive(false);
     return reset;
@@ -355,9 +334,8 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
     SceneObject& root = PanelRoot("ScreenSettings", canvas, "UI/Panel", {960, 680}, panel);
     auto& s = root.AddComponent<ScreenSettings>();
     s.NameTxt = Caption(*panel, "NameTxt", {700, 70}, {0, 286}, 48);
-    SceneObject& close = UIElement("ScreenSettings.Close", *panel, {0.5f, 0.5f}, {88, 88}, {428, 290});
-    AddImage(close, "UI/BtnClose");
-    Bind(close, s, &ScreenSettings::Close);
+    Control("ScreenSettings.Close", *panel, {0.5f, 0.5f}, {88, 88}, {428, 290}, "UI/BtnClose", s,
+            &ScreenSettings::Close);
 
     s.musTxt = Caption(*panel, "musTxt", {600, 56}, {0, 196}, 38, kOliveDark, true, false);
     s.musSlider = VolumeRow(*panel, s, "musSlider", 122, &ScreenSettings::Min_Mus, "ScreenSettings.Min_Mus",
@@ -379,10 +357,8 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
     mark.ru = language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru);
     mark.en = language("ScreenSettings.En", "EN", -180, &ScreenSettings::En);
 
-    SceneObject& reset =
-        UIElement("ScreenSettings.Open_Reset_Data", *panel, {0.5f, 0.5f}, {380, 120}, {196, -206});
-    AddImage(reset, "UI/ButtonRed");
-    Bind(reset, s, &ScreenSettings::Open_Reset_Data);
+    SceneObject& reset = Control("ScreenSettings.Open_Reset_Data", *panel, {0.5f, 0.5f}, {380, 120},
+                                 {196, -206}, "UI/ButtonRed", s, &ScreenSettings::Open_Reset_Data);
     s.ResetTxt = Caption(reset, "ResetTxt", {300, 100}, {0, 6}, 34);
     s.screenReset = BuildResetPanel(canvas).object();
     root.SetActive(false);
@@ -399,16 +375,13 @@ ScreenCredits& BuildCreditsPanel(SceneObject& canvas) {
                                       {72.0f * static_cast<float>(i), 288});
         AddImage(star, "UI/IconStar").raycastTarget = false;
     }
-    SceneObject& close = UIElement("ScreenCredits.Close", *panel, {0.5f, 0.5f}, {88, 88}, {428, 290});
-    AddImage(close, "UI/BtnClose");
-    Bind(close, c, &ScreenCredits::Close);
+    Control("ScreenCredits.Close", *panel, {0.5f, 0.5f}, {88, 88}, {428, 290}, "UI/BtnClose", c,
+            &ScreenCredits::Close);
     c.gameTxt = Caption(*panel, "gameTxt", {800, 100}, {0, 172}, 38, kInk, true, false);
 
     auto button = [&](const std::string& name, float y, void (ScreenCredits::*op)(),
                       const std::string& caption) {
-        SceneObject& b = UIElement(name, *panel, {0.5f, 0.5f}, {700, 120}, {0, y});
-        AddImage(b, "UI/ButtonWide");
-        Bind(b, c, op);
+        SceneObject& b = Control(name, *panel, {0.5f, 0.5f}, {700, 120}, {0, y}, "UI/ButtonWide", c, op);
         return Ref<UIText>(Caption(b, caption, {620, 80}, {0, 7}, 32));
     };
     c.rateTxt = button("ScreenCredits.Open_Rate", 48, &ScreenCredits::Open_Rate, "rateTxt");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -19,6 +20,27 @@ SceneObject& UIFill(const std::string& name, SceneObject& parent);
 Image& AddImage(SceneObject& o, const std::string& sprite, Color color = Color::White());
 UIText& AddText(SceneObject& o, std::string text, float fontSize, Color color, bool bold = false,
                 bool outline = false);
+
+// Makes `o` a control that runs `operation` of `script` when clicked (nothing once the script is gone).
+template <class S>
+Button& Bind(SceneObject& o, S& script, void (S::*operation)()) {
+    Ref<S> ref(script);
+    auto& b = o.AddComponent<Button>();
+    b.onClick = [ref, operation] {
+        if (ref) (ref.get()->*operation)();
+    };
+    return b;
+}
+
+// A control named "Class.Operation" with its picture, centred at `anchor` moved by `offset`.
+template <class S>
+SceneObject& Control(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                     const std::string& sprite, S& script, void (S::*operation)()) {
+    SceneObject& o = UIElement(name, parent, anchor, size, offset);
+    AddImage(o, sprite);
+    Bind(o, script, operation);
+    return o;
+}
 
 // The palette of the UI kit.
 namespace palette {
