@@ -11,6 +11,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "world.h"
 #include "platform/random.h"
 #include "platform/trigger.h"
 
@@ -55,16 +56,10 @@ class TestBackend : public HeadlessBackend {
     }
 };
 
-struct World {
-    TestBackend backend;
-    PreferencesStore prefs;
-    Engine engine{backend, prefs};
+struct World : BasicWorld<TestBackend> {
     World() {
         Log().clear();
         Calls().clear();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
     }
 };
 

@@ -6,16 +6,11 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "world.h"
 #include "platform/ui.h"
 
 namespace fm {
 namespace {
-
-struct World {
-    HeadlessBackend backend;
-    PreferencesStore prefs;
-    Engine engine{backend, prefs};
-};
 
 void ExpectRect(const Rect& r, Rect want) {
     EXPECT_NEAR(r.x, want.x, 0.01f);

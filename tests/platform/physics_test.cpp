@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "world.h"
 #include "platform/trigger.h"
 
 namespace fm {
@@ -19,14 +20,7 @@ class TestBackend : public HeadlessBackend {
     double FrameSeconds() override { return frameSeconds; }
 };
 
-struct World {
-    TestBackend backend;
-    PreferencesStore prefs;
-    Engine engine{backend, prefs};
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-};
+using World = BasicWorld<TestBackend>;
 
 class StepRecorder : public Script {
   public:

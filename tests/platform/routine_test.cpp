@@ -7,18 +7,10 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "world.h"
 
 namespace fm {
 namespace {
-
-struct World {
-    HeadlessBackend backend;
-    PreferencesStore prefs;
-    Engine engine{backend, prefs};
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-};
 
 // Counts the coroutine frames alive, to see that ended routines are freed.
 int g_alive = 0;

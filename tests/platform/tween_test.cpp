@@ -5,19 +5,11 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "world.h"
 #include "platform/ui.h"
 
 namespace fm {
 namespace {
-
-struct World {
-    HeadlessBackend backend;
-    PreferencesStore prefs;
-    Engine engine{backend, prefs};
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-};
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (Ease e : {Ease::Default, Ease::Linear, Ease::OutQuint, Ease::InSine, Ease::OutBack}) {
