@@ -68,6 +68,19 @@ void AddClick(Buffer& out, double atSeconds, double level, std::initializer_list
 }
 
 // Adds a room to a dry clip in place.
+// Band-passed noise from the start of `out` whose centre sweeps from `fromHz` up by `spanHz` over `length`
+// seconds, faded in over `fadeIn` and out from `fadeOutAt`: a bolt sliding home, a pin scraping out.
+void AddNoiseSweep(Buffer& out, double length, double fromHz, double spanHz, double q, double fadeIn,
+                   double fadeOutAt, double gain, Rng& rng) {
+    Svf band;
+    for (int i = 0; i < ToSamples(length); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        if (i % 8 == 0) band.Set(fromHz + spanHz * t / length, q);
+        const double shape = SmoothStep(t, 0.0, fadeIn) * (1.0 - SmoothStep(t, fadeOutAt, length));
+        out[i] += gain * shape * band.Band(rng.Noise());
+    }
+}
+
 void AddRoom(Buffer& x, double size, double feedback, double dampingHz, double wet) {
     Reverb room(size, feedback, dampingHz);
     for (double& v : x) v += wet * room.Process(v);
@@ -346,13 +359,7 @@ Buffer MachineGunPutAway() {
     Rng rng(13);
     Buffer out(ToSamples(0.42));
     // The bolt slides home, rising in pitch...
-    Svf slide;
-    for (int i = 0; i < ToSamples(0.14); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        if (i % 8 == 0) slide.Set(1400.0 + 1800.0 * t / 0.14, 1.8);
-        const double shape = SmoothStep(t, 0.0, 0.03) * (1.0 - SmoothStep(t, 0.11, 0.14));
-        out[i] += 0.25 * shape * slide.Band(rng.Noise());
-    }
+    AddNoiseSweep(out, 0.14, 1400.0, 1800.0, 1.8, 0.03, 0.11, 0.25, rng);
     // ...and the gun clacks onto its strap: two knocks close together.
     AddClick(out, 0.14, 0.7, {{900.0, 0.5, 0.03}, {2300.0, 0.35, 0.02}, {3800.0, 0.2, 0.012}}, 2000.0, 300.0,
              0.6, 0.12, rng);
@@ -384,13 +391,7 @@ Buffer GrenadePin() {
     Rng rng(16);
     Buffer out(ToSamples(0.55));
     // The pin scrapes out of its hole...
-    Svf scrape;
-    for (int i = 0; i < ToSamples(0.06); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        if (i % 8 == 0) scrape.Set(3500.0 + 4000.0 * t / 0.06, 3.0);
-        const double shape = SmoothStep(t, 0.0, 0.01) * (1.0 - SmoothStep(t, 0.045, 0.06));
-        out[i] += 0.2 * shape * scrape.Band(rng.Noise());
-    }
+    AddNoiseSweep(out, 0.06, 3500.0, 4000.0, 3.0, 0.01, 0.045, 0.2, rng);
     // ...the ring pings free (two close partials beat like a real ring), the lever clicks.
     AddClick(out, 0.055, 0.6, {{4200.0, 0.3, 0.008}}, 5000.0, 0.0, 0.0, 0.05, rng);
     AddClick(out, 0.06, 0.8,
