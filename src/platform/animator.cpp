@@ -136,11 +136,21 @@ void Animator::Apply() {
         const float v = Sample(track.keys, time_);
         Vec3 p = o->localPosition(), e = o->localEulerAngles(), s = o->localScale();
         switch (track.property) {
-            case AnimProperty::PositionX: p.x = v; break;
-            case AnimProperty::PositionY: p.y = v; break;
-            case AnimProperty::RotationZ: e.z = v; break;
-            case AnimProperty::ScaleX: s.x = v; break;
-            case AnimProperty::ScaleY: s.y = v; break;
+            case AnimProperty::PositionX:
+                p.x = v;
+                break;
+            case AnimProperty::PositionY:
+                p.y = v;
+                break;
+            case AnimProperty::RotationZ:
+                e.z = v;
+                break;
+            case AnimProperty::ScaleX:
+                s.x = v;
+                break;
+            case AnimProperty::ScaleY:
+                s.y = v;
+                break;
             case AnimProperty::Alpha:
                 if (auto* r = o->GetComponent<SpriteRenderer>()) r->color.a = v;
                 break;

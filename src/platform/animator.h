@@ -43,7 +43,7 @@ struct AnimClip {
 using ClipSet = std::map<std::string, std::shared_ptr<const AnimClip>>;
 
 class Animator : public Component {
-public:
+  public:
     ClipSet states;
     std::string defaultState;
     float speed = 1.0f;
@@ -57,7 +57,7 @@ public:
     // Back to the pose the object had before any animation, and to the default state.
     void Reset();
 
-private:
+  private:
     void CapturePose();
     void Apply();
     void Fire(float from, float to);

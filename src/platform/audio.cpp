@@ -8,7 +8,9 @@ namespace fm {
 
 namespace {
 uint32_t g_nextChannel = 0;
-AudioDevice* Device() { return Engine::Exists() ? &Engine::Current().backend().Audio() : nullptr; }
+AudioDevice* Device() {
+    return Engine::Exists() ? &Engine::Current().backend().Audio() : nullptr;
+}
 }  // namespace
 
 AudioSource::AudioSource() : channel_(g_nextChannel++) {}

@@ -9,7 +9,7 @@
 namespace fm {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
     ClipRef clip;
@@ -23,14 +23,14 @@ public:
     bool isPlaying() const;
     uint32_t channel() const { return channel_; }
 
-private:
+  private:
     float volume_ = 1.0f;
     uint32_t channel_;
 };
 
 // What a back end provides to play sources. Channels are numbered by the engine, one per source.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) = 0;
     virtual void Pause(uint32_t channel) = 0;

@@ -13,7 +13,7 @@ namespace fm {
 class Engine;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Reads the events of this frame; sets `quit` when the window was closed.
     virtual void Poll(std::vector<PointerEvent>& events, bool& quit) = 0;

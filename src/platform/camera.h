@@ -12,7 +12,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5.0f;  // half the visible height, world units
     Color background = Color::Rgb(0x202830);
     // Width over height of the window it draws to.

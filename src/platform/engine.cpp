@@ -32,22 +32,38 @@ void Engine::EachScript(const SceneObject& o, F&& f, size_t limit) {
 }
 
 namespace detail {
-double WaitClock() { return Engine::Current().waitClock(); }
-uint64_t WaitFrame() { return Engine::Current().clock().frame; }
+double WaitClock() {
+    return Engine::Current().waitClock();
+}
+uint64_t WaitFrame() {
+    return Engine::Current().clock().frame;
+}
 }  // namespace detail
 
 // ---- Time
 
-float Time::time() { return static_cast<float>(Engine::Current().waitClock()); }
+float Time::time() {
+    return static_cast<float>(Engine::Current().waitClock());
+}
 float Time::deltaTime() {
     const auto& c = Engine::Current().clock();
     return c.inStep ? fixedDeltaTime() : c.deltaTime;  // a step is always one fixed step of game time
 }
-float Time::frameDuration() { return Engine::Current().clock().frameDuration; }
-float Time::unscaledTime() { return static_cast<float>(Engine::Current().clock().unscaled); }
-float Time::timeScale() { return Engine::Current().clock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
-uint64_t Time::frameCount() { return Engine::Current().clock().frame; }
+float Time::frameDuration() {
+    return Engine::Current().clock().frameDuration;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Current().clock().unscaled);
+}
+float Time::timeScale() {
+    return Engine::Current().clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().SetTimeScale(scale);
+}
+uint64_t Time::frameCount() {
+    return Engine::Current().clock().frame;
+}
 
 // ---- life of the engine
 
@@ -79,15 +95,23 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
 
-double Engine::waitClock() const { return time_.inStep ? time_.fixedTime : time_.time; }
+double Engine::waitClock() const {
+    return time_.inStep ? time_.fixedTime : time_.time;
+}
 
 // ---- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
-bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return scenes_.count(name) != 0;
+}
 
 std::vector<std::string> Engine::SceneNames() const {
     std::vector<std::string> names;
@@ -97,7 +121,8 @@ std::vector<std::string> Engine::SceneNames() const {
 
 bool Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
-        std::fprintf(stderr, "error: no scene named \"%s\" is registered; the current scene stays\n", name.c_str());
+        std::fprintf(stderr, "error: no scene named \"%s\" is registered; the current scene stays\n",
+                     name.c_str());
         return false;
     }
     loadRequest_ = name;
@@ -220,9 +245,13 @@ SceneObject* Engine::FindByName(std::string_view name) const {
     return nullptr;
 }
 
-size_t Engine::objectCount() const { return order_.size(); }
+size_t Engine::objectCount() const {
+    return order_.size();
+}
 
-std::vector<SceneObject*> Engine::AllObjects() const { return order_; }
+std::vector<SceneObject*> Engine::AllObjects() const {
+    return order_;
+}
 
 std::vector<Canvas*> Engine::canvases() const {
     std::vector<Canvas*> v = canvases_;
@@ -345,14 +374,16 @@ void Engine::Sweep() {
     for (auto& t : tweens_)
         if (!LookUp(t->target)) t->cancelled = true;
     // Anything destroyed in the same sweep it was built in must not stay pending.
-    std::erase_if(pending_, [&](SceneObject* o) { return std::find(dead.begin(), dead.end(), o) != dead.end(); });
+    std::erase_if(pending_,
+                  [&](SceneObject* o) { return std::find(dead.begin(), dead.end(), o) != dead.end(); });
 }
 
 // ---- routines
 
 void Engine::StartRoutine(SceneObject& o, std::string name, Routine r) {
     if (!o.placed_ || !o.shownState_) {
-        std::fprintf(stderr, "warning: routine \"%s\" not started: \"%s\" is hidden\n", name.c_str(), o.name.c_str());
+        std::fprintf(stderr, "warning: routine \"%s\" not started: \"%s\" is hidden\n", name.c_str(),
+                     o.name.c_str());
         return;
     }
     auto slot = std::make_unique<RoutineSlot>();
@@ -709,7 +740,8 @@ void Engine::DispatchPresses() {
         }
     }
     if (heldSlider_ && pointer_.held && !pointer_.pressed) {
-        if (auto* sl = heldSlider_->GetComponent<Slider>(); sl && sl->interactable) DragSlider(*sl, pointer_.position);
+        if (auto* sl = heldSlider_->GetComponent<Slider>(); sl && sl->interactable)
+            DragSlider(*sl, pointer_.position);
     }
     if (heldButton_) {
         Button* b = heldButton_->GetComponent<Button>();

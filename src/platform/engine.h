@@ -33,7 +33,7 @@ struct Template {
 
 // The clock of the game. During a physics step `time` reads the fixed clock.
 class Time {
-public:
+  public:
     static float time();
     static float deltaTime();
     // Duration of the current frame, unscaled (capped at 0.1 s).
@@ -46,7 +46,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(Backend& backend, PreferencesStore& prefs);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -136,7 +136,7 @@ public:
     };
     const PointerState& pointer() const { return pointer_; }
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<SceneObject> object;
         uint64_t serial = 0;
@@ -177,8 +177,8 @@ private:
     PreferencesStore& prefs_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<SceneObject*> order_;  // creation order
-    std::vector<Script*> scripts_;     // creation order
+    std::vector<SceneObject*> order_;          // creation order
+    std::vector<Script*> scripts_;             // creation order
     std::vector<Script*> awaitingFirstFrame_;  // creation order; those not yet given their first-frame call
     std::vector<TriggerArea*> areas_;
     std::vector<Camera*> cameras_;
@@ -237,9 +237,17 @@ inline SceneObject& Instantiate(const Template& t, SceneObject* parent = nullptr
 inline SceneObject& Instantiate(const Template& t, Vec3 position, SceneObject* parent = nullptr) {
     return Engine::Current().Instantiate(t, position, parent);
 }
-inline void Destroy(SceneObject& o) { Engine::Current().Destroy(o); }
-inline SceneObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
-inline bool LoadScene(const std::string& name) { return Engine::Current().LoadScene(name); }
-inline PreferencesStore& Prefs() { return Engine::Current().prefs(); }
+inline void Destroy(SceneObject& o) {
+    Engine::Current().Destroy(o);
+}
+inline SceneObject* FindWithTag(std::string_view tag) {
+    return Engine::Current().FindWithTag(tag);
+}
+inline bool LoadScene(const std::string& name) {
+    return Engine::Current().LoadScene(name);
+}
+inline PreferencesStore& Prefs() {
+    return Engine::Current().prefs();
+}
 
 }  // namespace fm

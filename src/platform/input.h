@@ -14,7 +14,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     static Vec2 pointerPosition();
     // The pointer is held down.
     static bool pointerHeld();

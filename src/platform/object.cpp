@@ -8,15 +8,21 @@
 
 namespace fm {
 
-SceneObject* LookUp(ObjectId id) { return Engine::Exists() ? Engine::Current().LookUp(id) : nullptr; }
+SceneObject* LookUp(ObjectId id) {
+    return Engine::Exists() ? Engine::Current().LookUp(id) : nullptr;
+}
 
 void RefMisuse(const char* what) {
-    std::fprintf(stderr, "fatal: a handle to a %s was used after its scene object was destroyed; test it with `if (ref)` first\n",
+    std::fprintf(stderr,
+                 "fatal: a handle to a %s was used after its scene object was destroyed; test it with `if "
+                 "(ref)` first\n",
                  what);
     std::abort();
 }
 
-bool Component::IsActive() const { return enabled && object_ && object_->activeInHierarchy(); }
+bool Component::IsActive() const {
+    return enabled && object_ && object_->activeInHierarchy();
+}
 
 void Script::Expose(std::string name, std::function<void()> operation) {
     operations_[std::move(name)] = std::move(operation);
@@ -34,7 +40,9 @@ void Script::StartRoutine(std::string name, Routine routine) {
     Engine::Current().StartRoutine(object(), std::move(name), std::move(routine));
 }
 
-void Script::StopRoutine(std::string_view name) { Engine::Current().StopRoutine(object(), name); }
+void Script::StopRoutine(std::string_view name) {
+    Engine::Current().StopRoutine(object(), name);
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -102,8 +110,8 @@ void SceneObject::SetParent(SceneObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
     for (SceneObject* a = p; a; a = a->parent_)
         if (a == this) {
-            std::fprintf(stderr, "error: \"%s\" cannot become a child of its own descendant \"%s\"\n", name.c_str(),
-                         p->name.c_str());
+            std::fprintf(stderr, "error: \"%s\" cannot become a child of its own descendant \"%s\"\n",
+                         name.c_str(), p->name.c_str());
             return;
         }
     const Vec3 worldPos = position();
@@ -183,8 +191,12 @@ bool SceneObject::SendOperation(std::string_view op) {
     return found;
 }
 
-void SceneObject::SurviveSceneLoads() { Root().survives_ = true; }
+void SceneObject::SurviveSceneLoads() {
+    Root().survives_ = true;
+}
 
-bool SceneObject::survivesSceneLoads() const { return const_cast<SceneObject*>(this)->Root().survives_; }
+bool SceneObject::survivesSceneLoads() const {
+    return const_cast<SceneObject*>(this)->Root().survives_;
+}
 
 }  // namespace fm

@@ -31,7 +31,7 @@ SceneObject* LookUp(ObjectId id);
 
 // Anything attached to a scene object. The object owns it; it lives exactly as long as the object.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -46,7 +46,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* object_ = nullptr;
@@ -57,7 +57,7 @@ private:
 // frame in which Destroy was called); "no longer exists" is exactly `!ref`.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
@@ -78,7 +78,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     ObjectId id() const { return id_; }
 
-private:
+  private:
     void Reset(T* p);
     T* Checked() const;
 
@@ -89,7 +89,7 @@ private:
 // Base of every game script. All calls are optional; each comment says when the engine makes it.
 // Only scripts that are enabled on shown objects get calls.
 class Script : public Component {
-public:
+  public:
     // The first time its object becomes shown (at creation if created shown), after every field of the
     // object tree was set by its builder.
     virtual void OnCreated() {}
@@ -119,7 +119,7 @@ public:
     void StartRoutine(std::string name, Routine routine);
     void StopRoutine(std::string_view name);
 
-private:
+  private:
     friend class Engine;
     bool created_ = false;
     bool hadFirstFrame_ = false;
@@ -128,7 +128,7 @@ private:
 
 // An object in a scene: name, tag, shown state, transform, components and children.
 class SceneObject {
-public:
+  public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -195,7 +195,7 @@ public:
     bool survivesSceneLoads() const;
     bool destroyRequested() const { return destroyRequested_; }
 
-private:
+  private:
     friend class Engine;
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> c);
@@ -204,8 +204,8 @@ private:
 
     ObjectId id_;
     bool activeSelf_ = true;
-    bool placed_ = false;   // its builder is done; it takes part in the frame
-    bool created_ = false;  // OnCreated has run
+    bool placed_ = false;      // its builder is done; it takes part in the frame
+    bool created_ = false;     // OnCreated has run
     bool shownState_ = false;  // the shown state last reported to its scripts
     bool survives_ = false;
     bool destroyRequested_ = false;

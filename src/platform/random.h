@@ -7,7 +7,7 @@
 namespace fm {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Uniform from a to b, both included.
     static float Range(float a, float b);

@@ -13,13 +13,13 @@ namespace fm {
 
 // Scrolling and repeating of a renderer's picture.
 struct Material {
-    Vec2 textureOffset;         // in picture sizes: 0.5 moves it by half its width
-    Vec2 textureScale{1, 1};    // repeats across the drawn area
+    Vec2 textureOffset;       // in picture sizes: 0.5 moves it by half its width
+    Vec2 textureScale{1, 1};  // repeats across the drawn area
 };
 
 // Draws a sprite centred on its object. Order: greater world z further back, then hierarchy order.
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRef sprite;
     Color color;
     bool flipX = false;
@@ -36,7 +36,7 @@ public:
 
 // A strip through its points whose width runs from startWidth to endWidth.
 class LineRenderer : public Component {
-public:
+  public:
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Color startColor;
@@ -47,10 +47,12 @@ public:
     void SetPosition(int i, Vec3 p) {
         if (i >= 0 && i < positionCount()) positions_[static_cast<size_t>(i)] = p;
     }
-    Vec3 GetPosition(int i) const { return i >= 0 && i < positionCount() ? positions_[static_cast<size_t>(i)] : Vec3{}; }
+    Vec3 GetPosition(int i) const {
+        return i >= 0 && i < positionCount() ? positions_[static_cast<size_t>(i)] : Vec3{};
+    }
     const std::vector<Vec3>& positions() const { return positions_; }
 
-private:
+  private:
     std::vector<Vec3> positions_;
 };
 
@@ -58,7 +60,7 @@ enum class TextAnchor { Left, Center, Right };
 
 // Text placed in the world (damage numbers and the like). `fontSize` in world units of line height.
 class WorldText : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 0.5f;
     Color color;

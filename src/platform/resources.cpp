@@ -50,7 +50,8 @@ bool SvgSize(const std::filesystem::path& file, float& w, float& h) {
 float WavLength(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return 0;
     uint32_t byteRate = 0;
     for (;;) {
         char hdr[8];
@@ -81,8 +82,12 @@ void Resources::SetSoundFolder(std::filesystem::path folder) {
     g_clips.clear();
 }
 
-const std::filesystem::path& Resources::ArtFolder() { return g_art; }
-const std::filesystem::path& Resources::SoundFolder() { return g_sound; }
+const std::filesystem::path& Resources::ArtFolder() {
+    return g_art;
+}
+const std::filesystem::path& Resources::SoundFolder() {
+    return g_sound;
+}
 
 SpriteRef Resources::LoadSprite(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -101,7 +106,8 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
             s->height = h;
             result = s;
         } else {
-            std::fprintf(stderr, "warning: %s has no width and height; the sprite stays empty\n", file.c_str());
+            std::fprintf(stderr, "warning: %s has no width and height; the sprite stays empty\n",
+                         file.c_str());
         }
     }
     g_sprites[path] = result;

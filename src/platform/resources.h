@@ -29,7 +29,7 @@ struct AudioClip {
 using ClipRef = std::shared_ptr<const AudioClip>;
 
 class Resources {
-public:
+  public:
     // Folders searched: the hand-made art and the generated sounds.
     static void SetArtFolder(std::filesystem::path folder);
     static void SetSoundFolder(std::filesystem::path folder);

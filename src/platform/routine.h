@@ -15,11 +15,13 @@
 namespace fm {
 
 class Routine {
-public:
+  public:
     struct promise_type {
         double resumeAt = 0.0;        // game time at which a timed wait is over
         uint64_t suspendedFrame = 0;  // frame in which it last waited: it never resumes in that frame
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -45,7 +47,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -25,6 +25,8 @@ void System::OpenUrl(const std::string& url) {
     if (Engine::Exists()) Engine::Current().backend().OpenUrl(url);
 }
 
-const std::vector<std::string>& System::OpenedUrls() { return g_opened; }
+const std::vector<std::string>& System::OpenedUrls() {
+    return g_opened;
+}
 
 }  // namespace fm

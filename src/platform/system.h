@@ -7,7 +7,7 @@
 namespace fm {
 
 class System {
-public:
+  public:
     // The device's language as an ISO 639 code in lower case ("ru", "en", "uk"); "en" when unknown.
     static std::string Language();
     static void OpenUrl(const std::string& url);

@@ -38,12 +38,15 @@ void CircleArea::Bounds(Vec2& min, Vec2& max) const {
     max = c + Vec2{r, r};
 }
 
-bool CircleArea::ContainsPoint(Vec2 p) const { return Distance(p, WorldCenter()) <= WorldRadius(); }
+bool CircleArea::ContainsPoint(Vec2 p) const {
+    return Distance(p, WorldCenter()) <= WorldRadius();
+}
 
 bool TriggerArea::Overlaps(const TriggerArea& other) const {
     auto* c1 = circle_ ? static_cast<const CircleArea*>(this) : nullptr;
     auto* c2 = other.circle_ ? static_cast<const CircleArea*>(&other) : nullptr;
-    if (c1 && c2) return Distance(c1->WorldCenter(), c2->WorldCenter()) <= c1->WorldRadius() + c2->WorldRadius();
+    if (c1 && c2)
+        return Distance(c1->WorldCenter(), c2->WorldCenter()) <= c1->WorldRadius() + c2->WorldRadius();
     if (c1 || c2) {
         const CircleArea* c = c1 ? c1 : c2;
         const TriggerArea* box = c1 ? &other : this;

@@ -12,7 +12,7 @@
 namespace fm {
 
 class TriggerArea : public Component {
-public:
+  public:
     Vec2 offset;  // from the object's position, in local units
     // The area in world space: its box (for circles, the bounding box).
     virtual void Bounds(Vec2& min, Vec2& max) const = 0;
@@ -20,23 +20,23 @@ public:
     bool Overlaps(const TriggerArea& other) const;
     Vec2 WorldCenter() const;
 
-protected:
+  protected:
     bool circle_ = false;  // a CircleArea: the shape test needs no dynamic_cast
 
-private:
+  private:
     friend class Engine;
     uint64_t seq_ = 0;  // registration order: keeps dispatch order the same from run to run
 };
 
 class BoxArea : public TriggerArea {
-public:
+  public:
     Vec2 size{1, 1};
     void Bounds(Vec2& min, Vec2& max) const override;
     bool ContainsPoint(Vec2 p) const override;
 };
 
 class CircleArea : public TriggerArea {
-public:
+  public:
     CircleArea() { circle_ = true; }
     float radius = 0.5f;
     float WorldRadius() const;

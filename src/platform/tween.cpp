@@ -55,7 +55,9 @@ Tween& Tweens::MoveY(SceneObject& o, float to, float duration) {
     return Make(o, Tween::Kind::MoveY, {0, to, 0}, duration);
 }
 
-Tween& Tweens::Move(SceneObject& o, Vec3 to, float duration) { return Make(o, Tween::Kind::Move, to, duration); }
+Tween& Tweens::Move(SceneObject& o, Vec3 to, float duration) {
+    return Make(o, Tween::Kind::Move, to, duration);
+}
 
 Tween& Tweens::ColorTo(Image& image, Color from, Color to, float duration) {
     Tween& t = Make(image.object(), Tween::Kind::Color, {}, duration);
@@ -65,8 +67,12 @@ Tween& Tweens::ColorTo(Image& image, Color from, Color to, float duration) {
     return t;
 }
 
-void Tweens::Cancel(SceneObject& o) { Engine::Current().CancelTweens(o.id()); }
+void Tweens::Cancel(SceneObject& o) {
+    Engine::Current().CancelTweens(o.id());
+}
 
-int Tweens::Running() { return Engine::Current().tweenCount(); }
+int Tweens::Running() {
+    return Engine::Current().tweenCount();
+}
 
 }  // namespace fm

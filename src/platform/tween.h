@@ -14,7 +14,7 @@ enum class Ease { Default, Linear, OutQuint, InSine, OutBack };
 float Evaluate(Ease ease, float t);
 
 class Tween {
-public:
+  public:
     Tween& SetDelay(float seconds) {
         delay = seconds;
         return *this;
@@ -34,7 +34,7 @@ public:
     Image* image = nullptr;  // Color tweens
     Vec3 from, to;
     Color fromColor, toColor;
-    bool started = false;     // `from` is taken when the delay is over (moves)
+    bool started = false;  // `from` is taken when the delay is over (moves)
     float duration = 0.0f;
     float delay = 0.0f;
     double elapsed = 0.0;  // summed in double: a float sum of 1/60 s frames falls short and ends a frame late
@@ -45,7 +45,7 @@ public:
 
 // The tweening library. Tweens run on game time, after routines; a tween whose object is gone is dropped.
 class Tweens {
-public:
+  public:
     // Back to the default settings: default easing and no tweens running.
     static void Init();
     static Tween& MoveX(SceneObject& o, float to, float duration);

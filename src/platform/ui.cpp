@@ -68,6 +68,8 @@ void Slider::SetValue(float v) {
     }
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace fm

@@ -21,7 +21,7 @@ struct Rect {
 
 // The root of a UI tree. Canvases draw over the world, in `sortOrder`, higher on top.
 class Canvas : public Component {
-public:
+  public:
     static constexpr Vec2 kReference{1920, 1080};
     int sortOrder = 0;
     // Scale from canvas units to window pixels: the reference fits the window, so the canvas is at
@@ -34,7 +34,7 @@ public:
 // pivot sits at the anchor point moved by the object's local position; a stretched anchor adds `size`
 // to the anchored span. The object's local scale scales it about its pivot, children included.
 class UIRect : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -51,7 +51,7 @@ public:
 bool CanvasRectOf(const SceneObject& o, Rect& out, Canvas** canvas = nullptr, float* scale = nullptr);
 
 class Image : public Component {
-public:
+  public:
     SpriteRef sprite;  // null: a plain rectangle in `color`
     Color color;
     // Takes presses, so that what lies behind it gets none. A fully transparent image never does.
@@ -65,8 +65,8 @@ public:
 };
 
 class UIText : public Component {
-public:
-    std::string text;  // UTF-8
+  public:
+    std::string text;     // UTF-8
     float fontSize = 32;  // canvas units
     Color color{0.96f, 0.94f, 0.88f, 1};
     TextAnchor alignment = TextAnchor::Center;
@@ -76,7 +76,7 @@ public:
 
 // A value from 0 to 1 that the player drags; calls onValueChanged whenever the value changes.
 class Slider : public Component {
-public:
+  public:
     float value() const { return value_; }
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
@@ -86,19 +86,19 @@ public:
     SpriteRef back, fill, handle;
     Color fillColor;
 
-private:
+  private:
     float value_ = 0.0f;
 };
 
 // A control that fires its bound operation when the pointer is released over it after going down on it.
 class Button : public Component {
-public:
+  public:
     std::function<void()> onClick;
     bool interactable = true;
     // Held down under the pointer right now (the back end darkens it).
     bool held() const { return held_; }
 
-private:
+  private:
     friend class Engine;
     bool held_ = false;
 };

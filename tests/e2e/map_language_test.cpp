@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
-
 // A region of the window, in pixels (y down), from a rectangle on the canvas (units, y up).
 struct Region {
     int x0, y0, x1, y1;

@@ -28,7 +28,6 @@ bool Near(Rgb a, unsigned hex, int tolerance) {
            std::abs(a.b - int(hex & 0xff)) <= tolerance;
 }
 
-
 // Where the demo's button and lamp are in a window of this size (pixels, y down).
 struct DemoLayout {
     int buttonX, buttonY, lampX, lampY;

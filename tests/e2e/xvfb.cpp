@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

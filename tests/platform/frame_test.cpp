@@ -11,9 +11,9 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "world.h"
 #include "platform/random.h"
 #include "platform/trigger.h"
+#include "world.h"
 
 namespace fm {
 namespace {

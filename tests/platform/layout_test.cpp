@@ -6,8 +6,8 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "world.h"
 #include "platform/ui.h"
+#include "world.h"
 
 namespace fm {
 namespace {

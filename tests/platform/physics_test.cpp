@@ -8,8 +8,8 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "world.h"
 #include "platform/trigger.h"
+#include "world.h"
 
 namespace fm {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "world.h"
 #include "platform/ui.h"
+#include "world.h"
 
 namespace fm {
 namespace {

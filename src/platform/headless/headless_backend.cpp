@@ -7,7 +7,9 @@
 namespace fm {
 
 namespace {
-double Now() { return Engine::Exists() ? Engine::Current().clock().unscaled : 0.0; }
+double Now() {
+    return Engine::Exists() ? Engine::Current().clock().unscaled : 0.0;
+}
 }  // namespace
 
 void SilentAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) {
@@ -33,7 +35,9 @@ void SilentAudio::Stop(uint32_t channel) {
     }
 }
 
-void SilentAudio::SetVolume(uint32_t channel, float volume) { channels_[channel].volume = volume; }
+void SilentAudio::SetVolume(uint32_t channel, float volume) {
+    channels_[channel].volume = volume;
+}
 
 bool SilentAudio::IsPlaying(uint32_t channel) const {
     auto it = channels_.find(channel);
@@ -41,7 +45,9 @@ bool SilentAudio::IsPlaying(uint32_t channel) const {
     return it->second.loop || Now() < it->second.until;
 }
 
-void SilentAudio::Release(uint32_t channel) { channels_.erase(channel); }
+void SilentAudio::Release(uint32_t channel) {
+    channels_.erase(channel);
+}
 
 std::string SilentAudio::ClipOn(uint32_t channel) const {
     auto it = channels_.find(channel);

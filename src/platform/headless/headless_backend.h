@@ -12,7 +12,7 @@ namespace fm {
 
 // Keeps time for each channel: a clip "plays" for its length; nothing is heard.
 class SilentAudio : public AudioDevice {
-public:
+  public:
     void Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) override;
     void Pause(uint32_t channel) override;
     void Stop(uint32_t channel) override;
@@ -23,7 +23,7 @@ public:
     std::string ClipOn(uint32_t channel) const;
     int plays() const { return plays_; }
 
-private:
+  private:
     struct State {
         std::string clip;
         double until = 0;
@@ -36,7 +36,7 @@ private:
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(Vec2 screen = {1920, 1080}, std::string language = {});
 
     void Poll(std::vector<PointerEvent>& events, bool& quit) override;
@@ -57,7 +57,7 @@ public:
     const std::vector<std::string>& opened() const { return opened_; }
     SilentAudio& silentAudio() { return audio_; }
 
-private:
+  private:
     Vec2 screen_;
     std::string language_;
     std::vector<PointerEvent> queue_;
