@@ -1,10 +1,11 @@
 #include "ads/app_settings.h"
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <type_traits>
+
+#include "platform/report.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ const AppSettings& AppSettings::Current() {
     static const AppSettings settings = [] {
         std::string problem;
         AppSettings s = ReadAppSettings(std::filesystem::path(FM_ASSET_DIR) / "settings.json", &problem);
-        if (!problem.empty()) std::fprintf(stderr, "forward-march: %s\n", problem.c_str());
+        if (!problem.empty()) fm::Report("application settings", problem);
         return s;
     }();
     return settings;

@@ -11,19 +11,14 @@
 
 #include "ads/house_advert.h"
 #include "app/script_runner.h"
+#include "content/demo_scene.h"
 #include "content/scenes.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
-#include "platform/resources.h"
-#ifdef FM_HAVE_SDL
+#include "platform/report.h"
 #include "platform/sdl/sdl_backend.h"
-#endif
-#if __has_include("content/demo_scene.h")
-#include "content/demo_scene.h"
-#define FM_HAVE_DEMO 1
-#endif
 
 namespace {
 
@@ -49,7 +44,7 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const std::string& why) {
-    std::fprintf(stderr, "forward-march: %s\n", why.c_str());
+    fm::Report("command line", why);
     std::fprintf(stderr,
                  "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
                  "                     [--scene NAME] [--script FILE] [--dump-state FILE]\n"
@@ -136,8 +131,8 @@ Options Parse(int argc, char** argv) {
 std::string DefaultPrefsFile() {
     char* dir = SDL_GetPrefPath("ForwardMarch", "forward-march");
     if (!dir) {
-        std::fprintf(stderr, "forward-march: no folder for saves (%s); progress is kept for this run only\n",
-                     SDL_GetError());
+        fm::Report("saves", std::string("no folder for them (") + SDL_GetError() +
+                                "); progress is kept for this run only");
         return {};
     }
     std::string file = std::string(dir) + "prefs.json";
@@ -148,6 +143,7 @@ std::string DefaultPrefsFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    fm::SetProgramName("forward-march");
     const Options opt = Parse(argc, argv);
 
     ScriptRunner script;
@@ -155,7 +151,7 @@ int main(int argc, char** argv) {
         std::string error;
         bool unreadable = false;
         if (!script.Load(opt.script, error, unreadable)) {
-            std::fprintf(stderr, "forward-march: script %s\n", error.c_str());
+            fm::Report("script", error);
             return unreadable ? kBadCommandLine : kScriptFailed;
         }
     }
@@ -165,7 +161,6 @@ int main(int argc, char** argv) {
     if (opt.headless) {
         backend = std::make_unique<fm::HeadlessBackend>(fm::Vec2{1920, 1080}, opt.lang);
     } else {
-#ifdef FM_HAVE_SDL
         fm::SdlOptions so;
         so.width = opt.width;
         so.height = opt.height;
@@ -176,20 +171,14 @@ int main(int argc, char** argv) {
         std::string error;
         backend = fm::MakeSdlBackend(so, error);
         if (!backend) {
-            std::fprintf(stderr, "forward-march: %s\n", error.c_str());
+            fm::Report("window", error);
             return 1;
         }
-#else
-        std::fprintf(stderr, "forward-march: built without a window; run with --headless\n");
-        return 1;
-#endif
     }
 
     fm::PreferencesStore prefs(opt.prefs.empty() ? DefaultPrefsFile() : opt.prefs);
     fm::Engine engine(*backend, prefs);
-#ifdef FM_HAVE_DEMO
     fm::RegisterDemoScene(engine);
-#endif
     fm::RegisterScenes(engine);
     fm::SetAdverts(MakeAdvertService(opt.noAds));
     // The application opens "Loader"; --scene opens another as if it had started there.
@@ -204,12 +193,12 @@ int main(int argc, char** argv) {
     if (!opt.dumpState.empty()) {
         std::string error;
         if (!WriteStateDump(opt.dumpState, error)) {
-            std::fprintf(stderr, "forward-march: %s\n", error.c_str());
+            fm::Report("state dump", error);
             code = 1;
         }
     }
     if (script.failed()) {
-        std::fprintf(stderr, "forward-march: script %s\n", script.failure().c_str());
+        fm::Report("script", script.failure());
         code = kScriptFailed;
     }
     return code;

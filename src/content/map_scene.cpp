@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +25,7 @@
 #include "menus/screen_settings.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/report.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 
@@ -149,9 +149,7 @@ std::vector<Vec2> RoutePoints() {
             if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
                 points.push_back({p[0].get<float>(), p[1].get<float>()});
     if (points.size() != 20) {
-        std::fprintf(stderr,
-                     "forward-march: %s should hold 20 mission points; the missions are set in a row\n",
-                     file.string().c_str());
+        Report(file.string(), "should hold 20 mission points; the missions are set in a row");
         points.clear();
         for (int n = 0; n < 20; ++n) points.push_back({140.0f + 85.0f * static_cast<float>(n), 540.0f});
     }

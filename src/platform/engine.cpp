@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/report.h"
 #include "platform/trigger.h"
 #include "platform/ui.h"
 
@@ -68,10 +68,7 @@ uint64_t Time::frameCount() {
 // ---- life of the engine
 
 Engine::Engine(Backend& backend, PreferencesStore& prefs) : backend_(backend), prefs_(prefs) {
-    if (g_current) {
-        std::fprintf(stderr, "fatal: a second engine was made while one runs\n");
-        std::abort();
-    }
+    if (g_current) Fatal("engine", "a second engine was made while one runs");
     g_current = this;
     slots_.emplace_back();  // slot 0 stays empty
     Tweens::Init();
@@ -88,10 +85,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current) {
-        std::fprintf(stderr, "fatal: the engine was used before it was made\n");
-        std::abort();
-    }
+    if (!g_current) Fatal("engine", "the engine was used before it was made");
     return *g_current;
 }
 
@@ -121,8 +115,7 @@ std::vector<std::string> Engine::SceneNames() const {
 
 bool Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
-        std::fprintf(stderr, "error: no scene named \"%s\" is registered; the current scene stays\n",
-                     name.c_str());
+        Report("scenes", "no scene named \"" + name + "\" is registered; the current scene stays");
         return false;
     }
     loadRequest_ = name;
@@ -131,7 +124,7 @@ bool Engine::LoadScene(const std::string& name) {
 
 bool Engine::StartIn(const std::string& name) {
     if (!HasScene(name)) {
-        std::fprintf(stderr, "error: no scene named \"%s\" is registered\n", name.c_str());
+        Report("scenes", "no scene named \"" + name + "\" is registered");
         return false;
     }
     DoLoad(name);
@@ -382,8 +375,7 @@ void Engine::Sweep() {
 
 void Engine::StartRoutine(SceneObject& o, std::string name, Routine r) {
     if (!o.placed_ || !o.shownState_) {
-        std::fprintf(stderr, "warning: routine \"%s\" not started: \"%s\" is hidden\n", name.c_str(),
-                     o.name.c_str());
+        Report("routine \"" + name + "\"", "not started: \"" + o.name + "\" is hidden");
         return;
     }
     auto slot = std::make_unique<RoutineSlot>();

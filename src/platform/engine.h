@@ -61,7 +61,7 @@ class Engine {
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
     // Replaces the current scene at the end of the frame; objects that survive scene loads stay.
-    // An unregistered name is reported on stderr and changes nothing.
+    // An unregistered name is reported and changes nothing.
     bool LoadScene(const std::string& name);
     // Builds the first scene right away (before the first frame).
     bool StartIn(const std::string& name);

@@ -1,10 +1,9 @@
 #include "platform/object.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/engine.h"
+#include "platform/report.h"
 
 namespace fm {
 
@@ -13,11 +12,8 @@ SceneObject* LookUp(ObjectId id) {
 }
 
 void RefMisuse(const char* what) {
-    std::fprintf(stderr,
-                 "fatal: a handle to a %s was used after its scene object was destroyed; test it with `if "
-                 "(ref)` first\n",
-                 what);
-    std::abort();
+    Fatal("handles", std::string("a handle to a ") + what +
+                         " was used after its scene object was destroyed; test it with `if (ref)` first");
 }
 
 bool Component::IsActive() const {
@@ -110,8 +106,7 @@ void SceneObject::SetParent(SceneObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
     for (SceneObject* a = p; a; a = a->parent_)
         if (a == this) {
-            std::fprintf(stderr, "error: \"%s\" cannot become a child of its own descendant \"%s\"\n",
-                         name.c_str(), p->name.c_str());
+            Report("\"" + name + "\"", "cannot become a child of its own descendant \"" + p->name + "\"");
             return;
         }
     const Vec3 worldPos = position();

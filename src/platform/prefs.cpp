@@ -8,10 +8,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "platform/report.h"
 
 namespace fm {
 
@@ -20,7 +21,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kReportPrefix = "preferences store: ";
+constexpr const char* kWhere = "preferences store";
 
 std::string ErrnoText(int error) {
     return std::generic_category().message(error);
@@ -220,7 +221,7 @@ PreferencesStore::PreferencesStore(fs::path file) : file_(std::move(file)) {
         loadNote_ =
             "preferences file " + file_.string() + " could not be loaded; starting with empty preferences";
     }
-    if (!loadNote_.empty()) std::cerr << kReportPrefix << loadNote_ << '\n';
+    if (!loadNote_.empty()) Report(kWhere, loadNote_);
 }
 
 void PreferencesStore::Load() {
@@ -290,8 +291,8 @@ void PreferencesStore::SetInt(const std::string& key, int value) {
 
 void PreferencesStore::SetFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
-        std::cerr << kReportPrefix << "refusing " << value << " for key \"" << key
-                  << "\": only finite floats can be saved\n";
+        Report(kWhere, "refusing " + std::to_string(value) + " for key \"" + key +
+                           "\": only finite floats can be saved");
         return;
     }
     Put(key, value);
@@ -365,7 +366,7 @@ bool PreferencesStore::Save() {
     }
     // A failing disk fails every frame; say it once until a save gets through again.
     const std::string report = "cannot save " + file_.string() + ": " + error;
-    if (report != lastReport_) std::cerr << kReportPrefix << report << '\n';
+    if (report != lastReport_) Report(kWhere, report);
     lastReport_ = report;
     return false;
 }

@@ -23,7 +23,7 @@ class PreferencesStore {
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& fallback = {}) const;
     void SetInt(const std::string& key, int value);
-    // NaN and infinities have no JSON form; they are refused (reported on stderr) so one bad value
+    // NaN and infinities have no JSON form; they are refused (and reported) so one bad value
     // cannot make the whole file unreadable.
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
@@ -32,7 +32,7 @@ class PreferencesStore {
     void DeleteAll();
 
     bool Changed() const { return changed_; }  // changed since the last successful save
-    bool Save();  // writes now if changed; false on failure (already reported on stderr)
+    bool Save();                               // writes now if changed; false on failure (already reported)
     const std::filesystem::path& File() const { return file_; }
     // Empty when the file loaded cleanly or was absent; otherwise what happened, naming the file.
     const std::string& LoadNote() const { return loadNote_; }
@@ -71,7 +71,7 @@ class PreferencesStore {
     bool fileGood_ = false;
     std::string goodText_;  // what file_ holds while fileGood_; copied to the backup if linking fails
     std::string loadNote_;
-    std::string lastReport_;  // the last failure printed, so a failing disk does not flood stderr each frame
+    std::string lastReport_;  // the last failure printed, so a failing disk does not report it each frame
 };
 
 }  // namespace fm

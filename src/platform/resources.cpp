@@ -1,13 +1,14 @@
 #include "platform/resources.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
+
+#include "platform/report.h"
 
 namespace fm {
 
@@ -106,8 +107,7 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
             s->height = h;
             result = s;
         } else {
-            std::fprintf(stderr, "warning: %s has no width and height; the sprite stays empty\n",
-                         file.c_str());
+            Report(file.string(), "has no width and height; the sprite stays empty");
         }
     }
     g_sprites[path] = result;
@@ -127,7 +127,7 @@ ClipRef Resources::LoadClip(const std::string& fileName) {
         c->length = WavLength(file);
         result = c;
     } else {
-        std::fprintf(stderr, "warning: sound %s is missing; it stays silent\n", file.c_str());
+        Report(file.string(), "the sound is missing; it stays silent");
     }
     g_clips[fileName] = result;
     return result;

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
+#include "platform/report.h"
 #include "platform/trigger.h"
 #include "world.h"
 
@@ -434,11 +435,14 @@ TEST(Scenes, AnUnregisteredNameIsAnErrorAndChangesNothing) {
     World w;
     Engine& e = w.engine;
     e.RegisterScene("A", [] { Engine::Current().CreateObject("InA"); });
+    ReportCapture reports;
     EXPECT_FALSE(e.StartIn("Nowhere"));
     ASSERT_TRUE(e.StartIn("A"));
     EXPECT_FALSE(e.LoadScene("Nowhere"));
     EXPECT_FALSE(LoadScene("Nowhere"));
     w.Frames(2);
+    EXPECT_EQ(reports.entries().size(), 3u) << reports.text();
+    EXPECT_TRUE(reports.Has("\"Nowhere\""));
     EXPECT_EQ(e.sceneName(), "A");
     EXPECT_NE(e.FindByName("InA"), nullptr);
 }

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/report.h"
 
 namespace fm::sdl {
 
@@ -54,7 +55,7 @@ Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
     auto it = chunks_.find(key);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(key.c_str());
-    if (!c) std::fprintf(stderr, "error: sound %s could not be loaded: %s\n", key.c_str(), Mix_GetError());
+    if (!c) Report(key, std::string("the sound could not be loaded: ") + Mix_GetError());
     chunks_[key] = c;  // a failure is remembered: the clip stays silent
     return c;
 }
@@ -78,7 +79,7 @@ void MixerAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float 
     if (!chunk) return;
     Mix_Volume(ch, MixerVolume(volume));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0)
-        std::fprintf(stderr, "error: sound %s did not play: %s\n", clip.name.c_str(), Mix_GetError());
+        Report(clip.name, std::string("the sound did not play: ") + Mix_GetError());
 }
 
 void MixerAudio::Pause(uint32_t channel) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/report.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace fm {
@@ -91,11 +92,9 @@ bool SdlBackend::Init(std::string& error) {
 
 SdlBackend::~SdlBackend() {
     if (!options_.screenshotFile.empty() && !shotTaken_ && painter_)
-        std::fprintf(
-            stderr,
-            "error: no screenshot was written to %s: the run ended at frame %llu, before frame %llu\n",
-            options_.screenshotFile.c_str(), static_cast<unsigned long long>(lastFrame_),
-            static_cast<unsigned long long>(options_.screenshotFrame));
+        Report(options_.screenshotFile, "no screenshot was written: the run ended at frame " +
+                                            std::to_string(lastFrame_) + ", before frame " +
+                                            std::to_string(options_.screenshotFrame));
     painter_.reset();
     texts_.reset();
     sprites_.reset();
@@ -330,8 +329,7 @@ bool SdlBackend::SavePicture(const std::string& file, bool announce) {
     std::error_code ec;
     if (ok) std::filesystem::rename(part, file, ec);
     if (!ok || ec) {
-        std::fprintf(stderr, "error: the screenshot %s was not written: %s\n", file.c_str(),
-                     ec ? ec.message().c_str() : SDL_GetError());
+        Report(file, "the screenshot was not written: " + (ec ? ec.message() : std::string(SDL_GetError())));
         std::filesystem::remove(part, ec);
     } else if (announce) {
         std::printf("screenshot: %s\n", file.c_str());
@@ -354,8 +352,7 @@ std::string SdlBackend::Language() const {
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0)
-        std::fprintf(stderr, "error: %s could not be opened: %s\n", url.c_str(), SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) Report(url, std::string("could not be opened: ") + SDL_GetError());
 }
 
 }  // namespace fm

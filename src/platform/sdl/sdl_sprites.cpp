@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/report.h"
 
 namespace fm::sdl {
 
@@ -65,7 +66,7 @@ SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, File& file, int step) 
         text << in.rdbuf();
         file.svg = text.str();
         if (!in || file.svg.empty()) {
-            std::fprintf(stderr, "error: the sprite %s could not be read\n", sprite.file.c_str());
+            Report(sprite.file.string(), "the sprite could not be read");
             file.failed = true;
             return nullptr;
         }
@@ -78,8 +79,8 @@ SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, File& file, int step) 
     if (rw) SDL_RWclose(rw);
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!tex) {
-        std::fprintf(stderr, "error: the sprite %s could not be drawn at %dx%d: %s\n", sprite.file.c_str(), w,
-                     h, SDL_GetError());
+        Report(sprite.file.string(), "the sprite could not be drawn at " + std::to_string(w) + "x" +
+                                         std::to_string(h) + ": " + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
         file.failed = true;
         return nullptr;

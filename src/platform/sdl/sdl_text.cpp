@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "platform/report.h"
 
 namespace fm::sdl {
 
@@ -144,7 +145,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     const std::string& file = bold && !files_.bold.empty() ? files_.bold : files_.regular;
     slot.font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!slot.font) {
-        std::fprintf(stderr, "error: the font %s could not be opened: %s\n", file.c_str(), TTF_GetError());
+        Report(file, std::string("the font could not be opened: ") + TTF_GetError());
         fonts_.erase({pixelSize, bold});
         return nullptr;
     }
@@ -239,7 +240,7 @@ const TextImage* TextCache::Get(const std::string& text, const TextStyle& style)
             if (img.texture) SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
         }
         if (!img.texture)
-            std::fprintf(stderr, "error: text \"%s\" could not be drawn: %s\n", text.c_str(), SDL_GetError());
+            Report("text \"" + text + "\"", std::string("could not be drawn: ") + SDL_GetError());
     }
     auto& slot = texts_[key_] = img;  // a failure is kept too, so it is not retried every frame
     return slot.texture ? &slot : nullptr;

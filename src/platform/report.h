@@ -1,0 +1,44 @@
+// One way to report a problem: a line on stderr, "<program>: <where>: <problem>". Tests capture them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fm {
+
+// `where` names the file, object or part of the game the problem is in; `problem` says what is wrong
+// and what happens now ("is missing; it stays silent").
+void Report(std::string_view where, std::string_view problem);
+// Reports, then stops the program: for misuse that no caller can recover from.
+[[noreturn]] void Fatal(std::string_view where, std::string_view problem);
+
+// The first part of every line; the application sets it once, at start-up.
+void SetProgramName(std::string name);
+
+// While one lives, reports are kept in it instead of going to stderr (the innermost one, when nested).
+// Fatal reports always reach stderr as well.
+class ReportCapture {
+  public:
+    struct Entry {
+        std::string where, problem;
+    };
+    ReportCapture();
+    ~ReportCapture();
+    ReportCapture(const ReportCapture&) = delete;
+    ReportCapture& operator=(const ReportCapture&) = delete;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Every report as its line would read, joined by newlines.
+    std::string text() const;
+    // Some report's `where` or `problem` holds `part`.
+    bool Has(std::string_view part) const;
+    void Clear() { entries_.clear(); }
+
+  private:
+    friend void Report(std::string_view, std::string_view);
+    std::vector<Entry> entries_;
+    ReportCapture* outer_ = nullptr;
+};
+
+}  // namespace fm

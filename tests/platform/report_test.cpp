@@ -1,0 +1,63 @@
+// Problems go out as one line, "<program>: <where>: <problem>", and tests can catch them.
+#include "platform/report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fm {
+namespace {
+
+// The program name is global: each test leaves it as it found it (empty in this binary).
+struct ProgramName {
+    explicit ProgramName(std::string name) { SetProgramName(std::move(name)); }
+    ~ProgramName() { SetProgramName({}); }
+};
+
+TEST(Report, OneLineNamesTheProgramThePlaceAndTheProblem) {
+    struct Case {
+        const char* program;
+        const char* where;
+        const char* problem;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"forward-march", "stage_5.json", "enemies[3].kind: unknown kind", "forward-march: stage_5.json: enemies[3].kind: unknown kind\n"},
+        {"forward-march", "", "no place to name", "forward-march: no place to name\n"},
+        {"", "scenes", "no scene named \"X\"", "scenes: no scene named \"X\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ProgramName name(c.program);
+        {
+            ReportCapture capture;
+            Report(c.where, c.problem);
+            EXPECT_EQ(capture.text(), c.line);
+            ASSERT_EQ(capture.entries().size(), 1u);
+            EXPECT_EQ(capture.entries()[0].where, c.where);
+            EXPECT_TRUE(capture.Has(c.problem));
+        }
+        testing::internal::CaptureStderr();
+        Report(c.where, c.problem);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << "without a capture it goes to stderr";
+    }
+}
+
+TEST(Report, TheInnermostCaptureTakesItAndTheOuterOneGetsTheRest) {
+    ReportCapture outer;
+    {
+        ReportCapture inner;
+        Report("a", "first");
+        EXPECT_TRUE(inner.Has("first"));
+    }
+    Report("b", "second");
+    EXPECT_FALSE(outer.Has("first"));
+    EXPECT_TRUE(outer.Has("second"));
+    EXPECT_TRUE(outer.Has("b"));
+    EXPECT_FALSE(outer.Has("third"));
+    outer.Clear();
+    EXPECT_EQ(outer.text(), "");
+}
+
+}  // namespace
+}  // namespace fm
