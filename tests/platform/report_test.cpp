@@ -22,7 +22,8 @@ TEST(Report, OneLineNamesTheProgramThePlaceAndTheProblem) {
         const char* line;
     };
     const Case cases[] = {
-        {"forward-march", "stage_5.json", "enemies[3].kind: unknown kind", "forward-march: stage_5.json: enemies[3].kind: unknown kind\n"},
+        {"forward-march", "stage_5.json", "enemies[3].kind: unknown kind",
+         "forward-march: stage_5.json: enemies[3].kind: unknown kind\n"},
         {"forward-march", "", "no place to name", "forward-march: no place to name\n"},
         {"", "scenes", "no scene named \"X\"", "scenes: no scene named \"X\"\n"},
     };
