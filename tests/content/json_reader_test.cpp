@@ -1,0 +1,140 @@
+// The content reader: every problem of a file is found, each with the file and the path inside it.
+#include "content/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+using fm::ContentFile;
+using fm::JsonValue;
+
+std::vector<std::string> Lines(const ContentFile& f) {
+    std::vector<std::string> out;
+    for (const auto& p : f.problems()) out.push_back(p.Text());
+    return out;
+}
+
+// Reads {"a": number, "b": text, "list": [whole numbers 0..9], "flag": bool} and notes the rest.
+void ReadSample(ContentFile& f) {
+    auto root = f.root().Object();
+    if (!root) return;
+    root->Require("a").Number({0, 10});
+    root->Get("b").Text();
+    if (auto list = root->Get("list").List(0, 3))
+        for (const JsonValue& v : *list) v.Integer({0, 9});
+    root->Get("flag").Flag();
+    root->Finish("a, b, list, flag");
+}
+
+struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> problems;
+};
+
+class ReaderCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReaderCases, NamesEveryProblemWithItsPath) {
+    ContentFile f = ContentFile::FromText(GetParam().text, "t.json");
+    ReadSample(f);
+    EXPECT_EQ(Lines(f), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderCases,
+    ::testing::Values(
+        Case{"good", R"({"a": 1.5, "b": "x", "list": [1, 2.0], "flag": true})", {}},
+        Case{"empty",
+             "",
+             {"t.json: line 1, column 1: syntax error while parsing value - unexpected end of input; "
+              "expected '[', '{', or a literal"}},
+        Case{
+            "truncated",
+            "{\n  \"a\": 1,\n  \"b\": ",
+            {"t.json: line 3, column 8: syntax error while parsing value - unexpected end of input; expected "
+             "'[', '{', or a literal"}},
+        Case{"not_object", "[1]", {"t.json: should be an object, not a list"}},
+        Case{"missing", R"({"b": "x"})", {"t.json: a: missing"}},
+        Case{"wrong_types",
+             R"({"a": "1", "b": 2, "list": {}, "flag": 1})",
+             {"t.json: a: should be a number, not text \"1\"", "t.json: b: should be text, not a number",
+              "t.json: list: should be a list, not an object",
+              "t.json: flag: should be true or false, not a number"}},
+        Case{"out_of_range",
+             R"({"a": -0.5, "list": [10, 1.5, -1]})",
+             {"t.json: a: -0.5 is out of range (from 0 to 10)",
+              "t.json: list[0]: 10 is out of range (from 0 to 9)",
+              "t.json: list[1]: 1.5 should be a whole number",
+              "t.json: list[2]: -1 is out of range (from 0 to 9)"}},
+        // Parsing stops at a number beyond any double; the path says where it is.
+        Case{"infinite",
+             R"({"a": 1, "list": [2, -1e999]})",
+             {"t.json: list[1]: -1e999 is not a finite number"}},
+        Case{"too_many",
+             R"({"a": 1, "list": [1, 2, 3, 4]})",
+             {"t.json: list: has 4 entries; it should have at most 3"}},
+        Case{"unknown_keys",
+             R"({"a": 1, "A": 2, "odd key": 3})",
+             {"t.json: A: unknown key (a, b, list, flag)",
+              "t.json: [\"odd key\"]: unknown key (a, b, list, flag)"}},
+        Case{"duplicate",
+             R"({"a": 1, "b": "x", "a": 99})",
+             {"t.json: a: given twice (the first one is used)"}},
+        Case{"duplicate_nested",
+             R"({"a": 1, "list": [], "x": [{"k": 1, "k": {"k": 2}}]})",
+             {"t.json: x[0].k: given twice (the first one is used)",
+              "t.json: x: unknown key (a, b, list, flag)"}},
+        Case{"bad_utf8",
+             "{\"b\": \"\xff\"}",
+             {"t.json: line 1, column 8: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+              "byte; "
+              "last read: '\"\xff'"}}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+TEST(ContentReader, TheFirstOfARepeatedKeyIsKept) {
+    ContentFile f = ContentFile::FromText(R"({"a": 1, "a": 2})", "t.json");
+    EXPECT_EQ(f.root().Object()->Get("a").Number(), 1.0f);
+}
+
+TEST(ContentReader, NumbersBeyondAFloatAreRefused) {
+    ContentFile f = ContentFile::FromText(R"({"a": 1e39, "b": 3.4e38})", "t.json");
+    auto root = f.root().Object();
+    EXPECT_EQ(root->Get("a").Number(), std::nullopt);
+    EXPECT_EQ(root->Get("b").Number(), 3.4e38f);
+    EXPECT_EQ(Lines(f), std::vector<std::string>{"t.json: a: 1e+39 is too large"});
+}
+
+TEST(ContentReader, RangesDescribeThemselves) {
+    EXPECT_EQ((fm::NumberRange{0, 60, true}).Describe(), "more than 0 and at most 60");
+    EXPECT_EQ((fm::NumberRange{.min = 1}).Describe(), "at least 1");
+    EXPECT_EQ((fm::NumberRange{.max = 5}).Describe(), "at most 5");
+    EXPECT_EQ((fm::NumberRange{.min = 0, .aboveMin = true}).Describe(), "more than 0");
+    EXPECT_EQ(fm::NumberText(0.1), "0.1");
+}
+
+TEST(ContentReader, FilesThatCannotBeReadAreNamed) {
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    ContentFile missing = ContentFile::FromDisk(dir / "no_such_file.json", "no_such_file.json");
+    EXPECT_FALSE(missing.parsed());
+    ASSERT_EQ(missing.problems().size(), 1u);
+    EXPECT_EQ(missing.problems()[0].Text().rfind("no_such_file.json: cannot be read (", 0), 0u)
+        << missing.problems()[0].Text();
+
+    ContentFile folder = ContentFile::FromDisk(dir, "folder.json");
+    EXPECT_FALSE(folder.parsed());
+    EXPECT_EQ(folder.problems().size(), 1u);
+
+    const auto big = dir / "fm_content_big.json";
+    {
+        std::ofstream out(big);
+        out << "[" << std::string(ContentFile::kMaxBytes, ' ') << "]";
+    }
+    ContentFile large = ContentFile::FromDisk(big, "big.json");
+    std::filesystem::remove(big);
+    EXPECT_EQ(Lines(large), std::vector<std::string>{"big.json: is larger than 4 MB; it is not read"});
+}
+
+}  // namespace
