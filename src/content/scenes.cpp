@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "content/mission.h"
 #include "platform/engine.h"
 
 namespace fm {
 
 void RegisterScenes(Engine& engine) {
+    // The kinds come first: a stage reads its mission through them.
+    RegisterPlaceableKinds();
     engine.RegisterScene("Loader", BuildLoaderScene);
     engine.RegisterScene("Map", BuildMapScene);
     engine.RegisterScene("Ammo", BuildAmmoScene);
