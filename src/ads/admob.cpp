@@ -1,6 +1,7 @@
 #include "ads/admob.h"
 
 #include "ads/app_settings.h"
+#include "core/single_instance.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
 
@@ -8,16 +9,11 @@ Admob* Admob::instance = nullptr;
 
 Admob::~Admob() {
     // The advert object is only let go: the engine may be tearing down, and its overlay is the engine's.
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(*this);
 }
 
 void Admob::OnCreated() {
-    if (!instance) {
-        instance = this;
-        object().SurviveSceneLoads();
-    } else if (instance != this) {
-        fm::Destroy(object());
-    }
+    ClaimInstance(*this);
 }
 
 void Admob::OnFirstFrame() {

@@ -153,11 +153,7 @@ bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
     }
     fm::Rect r;
     if (fm::CanvasRectOf(*o, r)) {
-        // Canvas units have y up from the bottom; screen pixels y down from the top.
-        const fm::Vec2 size = engine_->backend().ScreenSize();
-        const float scale = fm::Canvas::ScaleFor(size);
-        const fm::Vec2 centre = r.Center();
-        screen = {centre.x * scale, size.y - centre.y * scale};
+        screen = fm::CanvasScreen(engine_->backend().ScreenSize()).ToScreen(r.Center());
         return true;
     }
     const fm::Camera* cam = fm::Camera::main();

@@ -1,6 +1,7 @@
 #include "audio/sound_manager.h"
 
 #include "core/game_manager.h"
+#include "core/single_instance.h"
 #include "core/state_dump.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -14,16 +15,11 @@ constexpr size_t kHooks = 10;
 }  // namespace
 
 SoundManager::~SoundManager() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(*this);
 }
 
 void SoundManager::OnCreated() {
-    if (!instance) {
-        instance = this;
-        object().SurviveSceneLoads();
-    } else if (instance != this) {
-        fm::Destroy(object());
-    }
+    ClaimInstance(*this);
 }
 
 fm::AudioSource* SoundManager::Channel(int n) const {

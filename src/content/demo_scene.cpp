@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui_build.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -25,10 +26,8 @@ constexpr float kFieldWidth = 40.0f;  // wide enough for the widest window
 constexpr float kHitPeriod = 1.6f;    // seconds between damage numbers
 constexpr int kArcPoints = 24;
 
-const Color kInk = Color::Rgb(0x1E2118);
-const Color kOliveDark = Color::Rgb(0x34421F);
-const Color kOffWhite = Color::Rgb(0xF6F0DE);
-const Color kGoldLight = Color::Rgb(0xFFDB73);
+using palette::kGoldLight;
+using palette::kInk;
 
 float Wrap01(float v) {
     return v - std::floor(v);
@@ -145,35 +144,6 @@ SpriteRenderer& WorldPicture(SceneObject& o, const char* sprite, Vec3 at) {
     return r;
 }
 
-// A UI element: its pivot at `anchor` of the parent, moved by `at`.
-SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 at) {
-    SceneObject& o = Make(name, &parent);
-    auto& r = o.AddComponent<UIRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = pivot;
-    r.size = size;
-    o.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
-UIText& Label(SceneObject& o, const char* text, float size, Color color, bool bold,
-              TextAnchor align = TextAnchor::Center) {
-    auto& t = o.AddComponent<UIText>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.bold = bold;
-    t.alignment = align;
-    return t;
-}
-
-Image& Picture(SceneObject& o, const char* sprite, Color color = Color::White()) {
-    auto& i = o.AddComponent<Image>();
-    if (sprite) i.SetSprite(sprite);
-    i.color = color;
-    return i;
-}
-
 void BuildDemo() {
     SceneObject& root = Make("DemoScene");
     auto& demo = root.AddComponent<DemoScene>();
@@ -194,7 +164,7 @@ void BuildDemo() {
 
     auto& earth = WorldPicture(Make("Earth"), "UI/White", {0, -5.0f, 40});
     earth.size = {kFieldWidth, 1.7f};
-    earth.color = Color::Rgb(0x4E3420);
+    earth.color = palette::kBrownDark;
 
     // The grass line is 27 px below the top of the 128 px strip.
     auto& ground = WorldPicture(Make("Ground"), "Demo/Ground", {0, kSurface + 0.27f - 0.64f, 30});
@@ -222,8 +192,8 @@ void BuildDemo() {
     auto& arc = arcObj.AddComponent<LineRenderer>();
     arc.startWidth = 0.13f;
     arc.endWidth = 0.025f;
-    arc.startColor = Color::Rgb(0xFFDB73, 0.95f);
-    arc.endColor = Color::Rgb(0xF2B33A, 0.3f);
+    arc.startColor = kGoldLight.WithAlpha(0.95f);
+    arc.endColor = palette::kGold.WithAlpha(0.3f);
     demo.arc = &arc;
 
     SceneObject& dmg = Make("DamageNumber");
@@ -231,7 +201,7 @@ void BuildDemo() {
     auto& dtext = dmg.AddComponent<WorldText>();
     dtext.text = "-25";
     dtext.fontSize = 0.55f;
-    dtext.color = Color::Rgb(0xC9392B);
+    dtext.color = palette::kRed;
     dtext.bold = true;
     demo.damage = &dtext;
 
@@ -242,82 +212,111 @@ void BuildDemo() {
     demo.music = &music;
 
     // ---- the UI
-    SceneObject& canvas = Make("DemoCanvas");
-    canvas.AddComponent<Canvas>();
+    SceneObject& canvas = CanvasRoot("DemoCanvas", 0);
 
-    SceneObject& bar = Make("TopBar", &canvas);
+    SceneObject& bar =
+        UIElement("TopBar", canvas, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {0, 120}});
     {
-        auto& r = bar.AddComponent<UIRect>();
+        auto& r = *bar.GetComponent<UIRect>();
         r.anchorMin = {0, 1};
         r.anchorMax = {1, 1};
-        r.pivot = {0.5f, 1};
-        r.size = {0, 120};
-        Picture(bar, "Map/TopBar");
+        AddImage(bar, "Map/TopBar");
     }
-    auto& title = Label(Element("Title", bar, {0, 0.5f}, {0, 0.5f}, {900, 100}, {44, 6}), "Forward March", 60,
-                        kOffWhite, true, TextAnchor::Left);
-    title.outline = true;
-    Picture(Element("CoinIcon", bar, {1, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-390, 6}), "UI/IconCoin");
-    Label(Element("Coins", bar, {1, 0.5f}, {0, 0.5f}, {150, 60}, {-348, 6}), "1250", 40, kGoldLight, true,
-          TextAnchor::Left);
-    Picture(Element("StarIcon", bar, {1, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-170, 6}), "UI/IconStar");
-    Label(Element("Stars", bar, {1, 0.5f}, {0, 0.5f}, {120, 60}, {-128, 6}), "3/60", 40, kGoldLight, true,
-          TextAnchor::Left);
+    Caption(bar, {.name = "Title",
+                  .text = "Forward March",
+                  .anchor = {0, 0.5f},
+                  .pivot = {0, 0.5f},
+                  .size = {900, 100},
+                  .offset = {44, 6},
+                  .font = 60,
+                  .align = TextAnchor::Left});
+    // A counter: its icon, and the number to the right of it.
+    auto counter = [&](const char* icon, const char* sprite, const char* name, const char* text, float x,
+                       float width) {
+        AddImage(UIElement(icon, bar, {.anchor = {1, 0.5f}, .size = {64, 64}, .offset = {x, 6}}), sprite);
+        Caption(bar, {.name = name,
+                      .text = text,
+                      .anchor = {1, 0.5f},
+                      .pivot = {0, 0.5f},
+                      .size = {width, 60},
+                      .offset = {x + 42, 6},
+                      .color = kGoldLight,
+                      .outline = false,
+                      .align = TextAnchor::Left});
+    };
+    counter("CoinIcon", "UI/IconCoin", "Coins", "1250", -390, 150);
+    counter("StarIcon", "UI/IconStar", "Stars", "3/60", -170, 120);
 
-    SceneObject& panel = Element("Panel", canvas, {0.5f, 0.64f}, {0.5f, 0.5f}, {760, 460}, {0, 0});
+    SceneObject& panel = UIElement("Panel", canvas, {.anchor = {0.5f, 0.64f}, .size = {760, 460}});
     panel.SetLocalScale({0.8f, 0.8f, 1});
-    Picture(panel, "UI/PanelSmall");
-    Label(Element("Heading", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 62}, {0, 185}), "Mission 0", 48,
-          kOffWhite, true);
-    Label(Element("LineEn", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 56}, {0, 78}), "Forward, soldier!", 42,
-          kInk, true);
-    Label(
-        Element("LineRu", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 56}, {0, 22}),
+    AddImage(panel, "UI/PanelSmall");
+    // The panel's lines: bold unless said, never outlined.
+    auto line = [&](const char* name, const char* text, Vec2 size, float y, float font, Color color,
+                    bool bold = true) {
+        Caption(panel, {.name = name,
+                        .text = text,
+                        .size = size,
+                        .offset = {0, y},
+                        .font = font,
+                        .color = color,
+                        .bold = bold,
+                        .outline = false});
+    };
+    line("Heading", "Mission 0", {600, 62}, 185, 48, palette::kOffWhite);
+    line("LineEn", "Forward, soldier!", {640, 56}, 78, 42, kInk);
+    line(
+        "LineRu",
         "\xD0\x92\xD0\xBF\xD0\xB5\xD1\x80\xD1\x91\xD0\xB4, \xD1\x81\xD0\xBE\xD0\xBB\xD0\xB4\xD0\xB0\xD1\x82!",
-        42, Color::Rgb(0x8C2218), true);
-    Label(Element("Hint", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 40}, {0, -34}),
-          "\xD0\x9C\xD0\xB8\xD1\x81\xD1\x81\xD0\xB8\xD1\x8F 0 \xE2\x80\x94 "
-          "\xD1\x83\xD1\x87\xD0\xB5\xD0\xB1\xD0\xBD\xD1\x8B\xD0\xB9 \xD0\xBC\xD0\xB0\xD1\x80\xD1\x88",
-          26, kOliveDark, false);
-    Label(Element("MusicLabel", panel, {0.5f, 0.5f}, {0, 0.5f}, {150, 48}, {-320, -118}), "Music", 32, kInk,
-          false, TextAnchor::Left);
-    SceneObject& volume = Element("Demo.Volume", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 32}, {20, -118});
+        {640, 56}, 22, 42, palette::kRedDark);
+    line("Hint",
+         "\xD0\x9C\xD0\xB8\xD1\x81\xD1\x81\xD0\xB8\xD1\x8F 0 \xE2\x80\x94 "
+         "\xD1\x83\xD1\x87\xD0\xB5\xD0\xB1\xD0\xBD\xD1\x8B\xD0\xB9 \xD0\xBC\xD0\xB0\xD1\x80\xD1\x88",
+         {640, 40}, -34, 26, palette::kOliveDark, false);
+    Caption(panel, {.name = "MusicLabel",
+                    .text = "Music",
+                    .pivot = {0, 0.5f},
+                    .size = {150, 48},
+                    .offset = {-320, -118},
+                    .font = 32,
+                    .color = kInk,
+                    .bold = false,
+                    .outline = false,
+                    .align = TextAnchor::Left});
     {
-        auto& s = volume.AddComponent<Slider>();
-        s.back = Resources::LoadSprite("UI/SliderBack");
-        s.fill = Resources::LoadSprite("UI/SliderFill");
-        s.handle = Resources::LoadSprite("UI/SliderHandle");
+        auto& s = AddSlider(UIElement("Demo.Volume", panel, {.size = {360, 32}, .offset = {20, -118}}));
         s.SetValueWithoutNotify(0.8f);
         DemoScene* d = &demo;
         s.onValueChanged = [d](float v) { d->SetVolume(v); };
     }
-    demo.volumeText = &Label(Element("VolumeValue", panel, {0.5f, 0.5f}, {1, 0.5f}, {110, 48}, {320, -118}),
-                             "80%", 32, kInk, true, TextAnchor::Right);
+    demo.volumeText = &Caption(panel, {.name = "VolumeValue",
+                                       .text = "80%",
+                                       .pivot = {1, 0.5f},
+                                       .size = {110, 48},
+                                       .offset = {320, -118},
+                                       .font = 32,
+                                       .color = kInk,
+                                       .outline = false,
+                                       .align = TextAnchor::Right});
 
-    SceneObject& button = Element("Demo.Click", canvas, {0.5f, 0}, {0.5f, 0.5f}, demo::kButtonSize,
-                                  {0, demo::kButtonAboveBottom});
-    Picture(button, "UI/Button");
+    SceneObject& button =
+        UIElement("Demo.Click", canvas,
+                  {.anchor = {0.5f, 0}, .size = demo::kButtonSize, .offset = {0, demo::kButtonAboveBottom}});
+    AddImage(button, "UI/Button");
     {
         DemoScene* d = &demo;
         button.AddComponent<Button>().onClick = [d] { d->Click(); };
     }
-    SceneObject& cap = Make("Caption", &button);
-    {
-        auto& r = cap.AddComponent<UIRect>();
-        r.Fill();
-        cap.SetLocalPosition({0, 6, 0});  // the face sits above the lip
-    }
-    auto& capText = Label(cap, "Click me", 40, kOffWhite, true);
-    capText.outline = true;
-    demo.caption = &capText;
+    SceneObject& cap = UIFill("Caption", button);
+    cap.SetLocalPosition({0, 6, 0});  // the face sits above the lip
+    demo.caption = &AddText(cap, {.text = "Click me"});
 
-    SceneObject& frame =
-        Element("LampFrame", canvas, {0.5f, 0}, {0.5f, 0.5f}, {demo::kLampSize + 16, demo::kLampSize + 16},
-                {demo::kLampRightOfButton, demo::kButtonAboveBottom});
-    Picture(frame, nullptr, kInk);
-    demo.lamp = &Picture(
-        Element("lamp", frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {demo::kLampSize, demo::kLampSize}, {0, 0}),
-        nullptr, Color::Rgb(demo::kLampRed));
+    SceneObject& frame = UIElement("LampFrame", canvas,
+                                   {.anchor = {0.5f, 0},
+                                    .size = {demo::kLampSize + 16, demo::kLampSize + 16},
+                                    .offset = {demo::kLampRightOfButton, demo::kButtonAboveBottom}});
+    AddImage(frame, "", kInk);
+    demo.lamp = &AddImage(UIElement("lamp", frame, {.size = {demo::kLampSize, demo::kLampSize}}), "",
+                          Color::Rgb(demo::kLampRed));
 }
 
 }  // namespace

@@ -33,15 +33,26 @@ ScreenInfo& BuildScreenInfo(SceneObject& overlay) {
     AddImage(root, "UI/White", Color{0, 0, 0, 0.55f});
     auto& info = root.AddComponent<ScreenInfo>();
 
-    SceneObject& panel = UIElement("Panel", root, {0.5f, 0.5f}, {760, 460});
+    SceneObject& panel = UIElement("Panel", root, {.size = {760, 460}});
     AddImage(panel, "UI/PanelSmall");
-    SceneObject& icon = UIElement("Icon", panel, {0.5f, 1.0f}, {60, 60}, {0, -46});
+    SceneObject& icon =
+        UIElement("Icon", panel, {.anchor = {0.5f, 1.0f}, .size = {60, 60}, .offset = {0, -46}});
     AddImage(icon, "UI/IconStar").preserveAspect = true;
 
-    SceneObject& text = UIElement("myTxt", panel, {0.5f, 0.5f}, {620, 280}, {0, -40});
-    info.myTxt = AddText(text, "", 42, palette::kInk);
+    info.myTxt = Caption(panel, {.name = "myTxt",
+                                 .size = {620, 280},
+                                 .offset = {0, -40},
+                                 .font = 42,
+                                 .color = palette::kInk,
+                                 .bold = false,
+                                 .outline = false});
 
-    SceneObject& close = Control("ScreenInfo.Close", panel, {1.0f, 1.0f}, {84, 84}, {-50, -46}, "UI/BtnClose",
+    SceneObject& close = Control(panel,
+                                 {.name = "ScreenInfo.Close",
+                                  .anchor = {1.0f, 1.0f},
+                                  .size = {84, 84},
+                                  .offset = {-50, -46},
+                                  .sprite = "UI/BtnClose"},
                                  info, &ScreenInfo::Close);
     close.GetComponent<Image>()->preserveAspect = true;
     root.SetActive(false);
@@ -85,20 +96,23 @@ void BuildLoadingScreen() {
     auto& loader = root.AddComponent<ScreenLoader>();
 
     AddImage(UIFill("Background", root), "Loader/Background");
-    SceneObject& emblem = UIElement("Emblem", root, {0.5f, 0.5f}, {360, 360}, {0, 150});
+    SceneObject& emblem = UIElement("Emblem", root, {.size = {360, 360}, .offset = {0, 150}});
     AddImage(emblem, "Loader/Emblem").preserveAspect = true;
 
-    SceneObject& title = UIElement("Title", root, {0.5f, 0.5f}, {1600, 150}, {0, -110});
-    AddText(title, ru ? "Вперёд, марш!" : "Forward March", 120, palette::kCream, true, true);
+    Caption(root, {.name = "Title",
+                   .text = ru ? "Вперёд, марш!" : "Forward March",
+                   .size = {1600, 150},
+                   .offset = {0, -110},
+                   .font = 120});
+    Caption(root, {.name = "Loading",
+                   .text = ru ? "Загрузка…" : "Loading…",
+                   .anchor = {0.5f, 0.0f},
+                   .size = {900, 60},
+                   .offset = {0, 250},
+                   .bold = false});
 
-    SceneObject& note = UIElement("Loading", root, {0.5f, 0.0f}, {900, 60}, {0, 250});
-    AddText(note, ru ? "Загрузка…" : "Loading…", 40, palette::kCream, false, true);
-
-    SceneObject& bar = UIElement("slider", root, {0.5f, 0.0f}, {800, 40}, {0, 180});
-    auto& slider = bar.AddComponent<Slider>();
-    slider.back = Resources::LoadSprite("UI/SliderBack");
-    slider.fill = Resources::LoadSprite("UI/SliderFill");
-    slider.handle = Resources::LoadSprite("UI/SliderHandle");
+    auto& slider =
+        AddSlider(UIElement("slider", root, {.anchor = {0.5f, 0.0f}, .size = {800, 40}, .offset = {0, 180}}));
     slider.interactable = false;  // it shows progress; the player does not drag it
     loader.slider = slider;
 }

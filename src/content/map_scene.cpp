@@ -16,6 +16,7 @@
 
 #include "content/scenes.h"
 #include "content/ui_build.h"
+#include "core/campaign.h"
 #include "core/game_manager.h"
 #include "menus/btn_level.h"
 #include "menus/map_folder.h"
@@ -33,13 +34,10 @@ namespace fm {
 
 namespace {
 
-// The kit's colours (assets/art/README.md).
-const Color kInk = Color::Rgb(0x1E2118);
-const Color kOliveDark = Color::Rgb(0x34421F);
-const Color kOffWhite = Color::Rgb(0xF6F0DE);
-const Color kGoldLight = Color::Rgb(0xFFDB73);
-const Color kSand = Color::Rgb(0xE2D2A2);
-const Color kBarDark = Color::Rgb(0x14170F);  // the bars' outer colour, for what lies past the sheet
+using palette::kGoldLight;
+using palette::kInk;
+using palette::kOliveDark;
+constexpr Color kBarDark = Color::Rgb(0x14170F);  // the bars' outer colour, for what lies past the sheet
 
 constexpr Vec2 kSheet{1920, 1080};  // the map picture, in its own pixels
 constexpr float kTopBar = 120, kBottomBar = 200;
@@ -148,10 +146,12 @@ std::vector<Vec2> RoutePoints() {
         for (const auto& p : j["points"])
             if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
                 points.push_back({p[0].get<float>(), p[1].get<float>()});
-    if (points.size() != 20) {
-        Report(file.string(), "should hold 20 mission points; the missions are set in a row");
+    if (points.size() != static_cast<size_t>(kMissionCount)) {
+        Report(file.string(), "should hold " + std::to_string(kMissionCount) +
+                                  " mission points; the missions are set in a row");
         points.clear();
-        for (int n = 0; n < 20; ++n) points.push_back({140.0f + 85.0f * static_cast<float>(n), 540.0f});
+        for (int n = 0; n < kMissionCount; ++n)
+            points.push_back({140.0f + 85.0f * static_cast<float>(n), 540.0f});
     }
     return points;
 }
@@ -161,51 +161,47 @@ Vec2 OnSheet(Vec2 p) {
     return {p.x - kSheet.x * 0.5f, kSheet.y * 0.5f - p.y};
 }
 
-UIText& Caption(SceneObject& parent, const std::string& name, Vec2 size, Vec2 offset, float fontSize,
-                Color color = kOffWhite, bool bold = true, bool outline = true) {
-    SceneObject& o = UIElement(name, parent, {0.5f, 0.5f}, size, offset);
-    return AddText(o, "", fontSize, color, bold, outline);
-}
-
 // A full-screen panel: a dimmer that keeps presses from the map, and the framed panel on it.
 SceneObject& PanelRoot(const std::string& name, SceneObject& canvas, const std::string& sprite, Vec2 size,
                        SceneObject*& panel) {
     SceneObject& root = UIFill(name, canvas);
     AddImage(root, "UI/White", Color{0.05f, 0.06f, 0.04f, 0.66f});
-    panel = &UIElement("Panel", root, {0.5f, 0.5f}, size);
+    panel = &UIElement("Panel", root, {.size = size});
     AddImage(*panel, sprite);
     return root;
 }
 
 // ---- the parts of the scene
 
-struct MapParts {
-    ScreenMap* map = nullptr;
-    SceneObject* canvas = nullptr;
-};
-
 void BuildRoute(ScreenMap& map, SceneObject& route) {
     const std::vector<Vec2> points = RoutePoints();
-    for (int n = 0; n < 20; ++n) {
-        SceneObject& b = UIElement("btnsArr" + std::to_string(n), route, {0.5f, 0.5f}, {88, 88},
-                                   OnSheet(points[static_cast<size_t>(n)]));
+    for (int n = 0; n < kMissionCount; ++n) {
+        SceneObject& b = UIElement("btnsArr" + std::to_string(n), route,
+                                   {.size = {88, 88}, .offset = OnSheet(points[static_cast<size_t>(n)])});
         Image& face = AddImage(b, "Map/BtnLevel");
         face.raycastTarget = false;  // the missions are not chosen by hand
-        Caption(b, "Number", {80, 60}, {0, 4}, 34, kInk, true, false).text = std::to_string(n);
+        Caption(b, {.name = "Number",
+                    .text = std::to_string(n),
+                    .size = {80, 60},
+                    .offset = {0, 4},
+                    .font = 34,
+                    .color = kInk,
+                    .outline = false});
         auto& look = b.AddComponent<MissionLook>();
         look.mission = n;
         look.image = face;
         auto& level = b.AddComponent<BtnLevel>();
         level.id = n;
         // The flag's pole stands on the button's upper right rim, clear of a two-digit number.
-        SceneObject& flag = UIElement("label", b, {0.5f, 0.5f}, {64, 64}, {40, 40});
+        SceneObject& flag = UIElement("label", b, {.size = {64, 64}, .offset = {40, 40}});
         AddImage(flag, "Map/WonMark").raycastTarget = false;
         level.label = flag;
         map.btnsArr.push_back(b);
     }
     // Placed on the next mission by the map; the picture hovers above that point.
-    SceneObject& helic = UIElement("helic", route, {0.5f, 0.5f}, {0, 0});
-    SceneObject& picture = UIElement("Helicopter", helic, {0.5f, 0.5f}, {153, 85}, {0, kHelicopterLift});
+    SceneObject& helic = UIElement("helic", route, {.size = {0, 0}});
+    SceneObject& picture =
+        UIElement("Helicopter", helic, {.size = {153, 85}, .offset = {0, kHelicopterLift}});
     AddImage(picture, "Map/Helicopter").raycastTarget = false;
     picture.AddComponent<Hover>();
     map.helic = helic;
@@ -213,11 +209,10 @@ void BuildRoute(ScreenMap& map, SceneObject& route) {
 
 // A strip across the whole width of the canvas along its top (`edge` 1) or bottom (`edge` 0).
 SceneObject& Strip(const std::string& name, SceneObject& canvas, float edge, float height) {
-    SceneObject& o = UIElement(name, canvas, {0.5f, edge}, {0, height});
+    SceneObject& o = UIElement(name, canvas, {.pivot = {0.5f, edge}, .size = {0, height}});
     auto& r = *o.GetComponent<UIRect>();
     r.anchorMin = {0, edge};
     r.anchorMax = {1, edge};
-    r.pivot = {0.5f, edge};
     return o;
 }
 
@@ -233,20 +228,18 @@ void BuildTopBar(ScreenMap& map, SceneObject& canvas, MapFit& fit, ScreenSetting
     // Counters on the left, the next mission in the middle, settings and credits on the right; all on
     // the strip's 120 units along the canvas's top edge.
     auto top = [&](const std::string& name, float x, float anchorX, Vec2 size) -> SceneObject& {
-        SceneObject& o = UIElement(name, canvas, {anchorX, 1.0f}, size, {x, -kTopBar * 0.5f});
-        return o;
+        return UIElement(name, canvas,
+                         {.anchor = {anchorX, 1.0f}, .size = size, .offset = {x, -kTopBar * 0.5f}});
     };
     AddImage(top("IconCoin", 70, 0, {72, 72}), "UI/IconCoin").raycastTarget = false;
     SceneObject& money = top("numMoneyTxt", 246, 0, {240, 64});
-    map.numMoneyTxt = AddText(money, "0", 40, kGoldLight, true, true);
-    map.numMoneyTxt->alignment = TextAnchor::Left;
+    map.numMoneyTxt = AddText(money, {.text = "0", .color = kGoldLight, .align = TextAnchor::Left});
     AddImage(top("IconStar", 390, 0, {72, 72}), "UI/IconStar").raycastTarget = false;
     SceneObject& stars = top("numStarsTxt", 546, 0, {200, 64});
-    map.numStarsTxt = AddText(stars, "0", 40, kGoldLight, true, true);
-    map.numStarsTxt->alignment = TextAnchor::Left;
+    map.numStarsTxt = AddText(stars, {.text = "0", .color = kGoldLight, .align = TextAnchor::Left});
 
     SceneObject& name = top("nameTxt", 0, 0.5f, {560, 80});
-    map.nameTxt = AddText(name, "", 48, kOffWhite, true, true);
+    map.nameTxt = AddText(name, {.font = 48});
 
     SceneObject& open = top("ScreenSettings.Init", -74, 1, {104, 104});
     AddImage(open, "UI/BtnSettings");
@@ -265,29 +258,46 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
     fit.bottomBar = bar;
 
     const float y = 96;  // the row's centre above the bottom edge
-    SceneObject& attack = Control("ScreenMap.StartLevel", canvas, {0.5f, 0}, {420, 130}, {0, y},
-                                  "Map/BtnAttack", map, &ScreenMap::StartLevel);
-    map.attackTxt = Caption(attack, "attackTxt", {240, 70}, {6, 7}, 44);
+    SceneObject& attack = Control(canvas,
+                                  {.name = "ScreenMap.StartLevel",
+                                   .anchor = {0.5f, 0},
+                                   .size = {420, 130},
+                                   .offset = {0, y},
+                                   .sprite = "Map/BtnAttack"},
+                                  map, &ScreenMap::StartLevel);
+    map.attackTxt = Caption(attack, {.name = "attackTxt", .size = {240, 70}, .offset = {6, 7}, .font = 44});
     map.btnAttack = attack;
 
     // Equipment on the left with its caption to the right of it; upgrade mirrored on the right.
-    SceneObject& ammo = Control("ScreenMap.OpenAmmo", canvas, {0, 0}, {150, 150}, {140, y}, "Map/BtnAmmo",
+    SceneObject& ammo = Control(canvas,
+                                {.name = "ScreenMap.OpenAmmo",
+                                 .anchor = {0, 0},
+                                 .size = {150, 150},
+                                 .offset = {140, y},
+                                 .sprite = "Map/BtnAmmo"},
                                 map, &ScreenMap::OpenAmmo);
-    UIText& ammoTxt = Caption(ammo, "equipmentTxt", {320, 64}, {75 + 18 + 160, -4}, 40);
-    ammoTxt.alignment = TextAnchor::Left;
-    map.equipmentTxt = ammoTxt;
-    SceneObject& marker1 = UIElement("indic1", ammo, {0.5f, 0.5f}, {56, 56}, {52, 52});
+    map.equipmentTxt = Caption(ammo, {.name = "equipmentTxt",
+                                      .size = {320, 64},
+                                      .offset = {75 + 18 + 160, -4},
+                                      .align = TextAnchor::Left});
+    SceneObject& marker1 = UIElement("indic1", ammo, {.size = {56, 56}, .offset = {52, 52}});
     AddImage(marker1, "UI/Marker").raycastTarget = false;
     marker1.AddComponent<Pulse>();
     map.indic1 = marker1;
     map.btnEquipment = ammo;
 
-    SceneObject& up = Control("ScreenMap.OpenUpgrade", canvas, {1, 0}, {150, 150}, {-140, y},
-                              "Map/BtnUpgrade", map, &ScreenMap::OpenUpgrade);
-    UIText& upTxt = Caption(up, "upgradeTxt", {320, 64}, {-(75 + 18 + 160), -4}, 40);
-    upTxt.alignment = TextAnchor::Right;
-    map.upgradeTxt = upTxt;
-    SceneObject& marker2 = UIElement("indic2", up, {0.5f, 0.5f}, {56, 56}, {-52, 52});
+    SceneObject& up = Control(canvas,
+                              {.name = "ScreenMap.OpenUpgrade",
+                               .anchor = {1, 0},
+                               .size = {150, 150},
+                               .offset = {-140, y},
+                               .sprite = "Map/BtnUpgrade"},
+                              map, &ScreenMap::OpenUpgrade);
+    map.upgradeTxt = Caption(up, {.name = "upgradeTxt",
+                                  .size = {320, 64},
+                                  .offset = {-(75 + 18 + 160), -4},
+                                  .align = TextAnchor::Right});
+    SceneObject& marker2 = UIElement("indic2", up, {.size = {56, 56}, .offset = {-52, 52}});
     AddImage(marker2, "UI/Marker").raycastTarget = false;
     marker2.AddComponent<Pulse>();
     map.indic2 = marker2;
@@ -298,31 +308,41 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
 Slider& VolumeRow(SceneObject& panel, ScreenSettings& s, const std::string& slider, float y,
                   void (ScreenSettings::*minus)(), const std::string& minusName,
                   void (ScreenSettings::*plus)(), const std::string& plusName) {
-    Control(minusName, panel, {0.5f, 0.5f}, {96, 96}, {-358, y}, "UI/BtnMinus", s, minus);
-    Control(plusName, panel, {0.5f, 0.5f}, {96, 96}, {358, y}, "UI/BtnPlus", s, plus);
-    SceneObject& bar = UIElement(slider, panel, {0.5f, 0.5f}, {540, 40}, {0, y + 6});
-    auto& sl = bar.AddComponent<Slider>();
-    sl.back = Resources::LoadSprite("UI/SliderBack");
-    sl.fill = Resources::LoadSprite("UI/SliderFill");
-    sl.handle = Resources::LoadSprite("UI/SliderHandle");
-    return sl;
+    Control(panel, {.name = minusName, .size = {96, 96}, .offset = {-358, y}, .sprite = "UI/BtnMinus"}, s,
+            minus);
+    Control(panel, {.name = plusName, .size = {96, 96}, .offset = {358, y}, .sprite = "UI/BtnPlus"}, s, plus);
+    return AddSlider(UIElement(slider, panel, {.size = {540, 40}, .offset = {0, y + 6}}));
 }
 
 ScreenReset& BuildResetPanel(SceneObject& canvas) {
     SceneObject* panel = nullptr;
     SceneObject& root = PanelRoot("ScreenReset", canvas, "UI/PanelSmall", {760, 460}, panel);
     auto& reset = root.AddComponent<ScreenReset>();
-    reset.attantionTxt = Caption(*panel, "attantionTxt", {560, 62}, {0, 185}, 44);
-    Control("ScreenReset.Close", *panel, {0.5f, 0.5f}, {84, 84}, {336, 186}, "UI/BtnClose", reset,
-            &ScreenReset::Close);
-    reset.textTxt = Caption(*panel, "textTxt", {620, 170}, {0, 48}, 36, kInk, false, false);
+    reset.attantionTxt =
+        Caption(*panel, {.name = "attantionTxt", .size = {560, 62}, .offset = {0, 185}, .font = 44});
+    Control(*panel,
+            {.name = "ScreenReset.Close", .size = {84, 84}, .offset = {336, 186}, .sprite = "UI/BtnClose"},
+            reset, &ScreenReset::Close);
+    reset.textTxt = Caption(*panel, {.name = "textTxt",
+                                     .size = {620, 170},
+                                     .offset = {0, 48},
+                                     .font = 36,
+                                     .color = kInk,
+                                     .bold = false,
+                                     .outline = false});
 
-    SceneObject& yes = Control("ScreenReset.Touch_Yes", *panel, {0.5f, 0.5f}, {266, 84}, {-160, -130},
-                               "UI/ButtonRed", reset, &ScreenReset::Touch_Yes);
-    reset.yesTxt = Caption(yes, "yesTxt", {200, 56}, {0, 4}, 38);
-    SceneObject& no = Control("ScreenReset.Touch_No", *panel, {0.5f, 0.5f}, {266, 84}, {160, -130},
-                              "UI/Button", reset, &ScreenReset::Touch_No);
-    reset.noTxt = Caption(no, "noTxt", {200, 56}, {0, 4}, 38);
+    SceneObject& yes = Control(*panel,
+                               {.name = "ScreenReset.Touch_Yes",
+                                .size = {266, 84},
+                                .offset = {-160, -130},
+                                .sprite = "UI/ButtonRed"},
+                               reset, &ScreenReset::Touch_Yes);
+    reset.yesTxt = Caption(yes, {.name = "yesTxt", .size = {200, 56}, .offset = {0, 4}, .font = 38});
+    SceneObject& no = Control(
+        *panel,
+        {.name = "ScreenReset.Touch_No", .size = {266, 84}, .offset = {160, -130}, .sprite = "UI/Button"},
+        reset, &ScreenReset::Touch_No);
+    reset.noTxt = Caption(no, {.name = "noTxt", .size = {200, 56}, .offset = {0, 4}, .font = 38});
     root.SetActive(false);
     return reset;
 }
@@ -331,33 +351,47 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
     SceneObject* panel = nullptr;
     SceneObject& root = PanelRoot("ScreenSettings", canvas, "UI/Panel", {960, 680}, panel);
     auto& s = root.AddComponent<ScreenSettings>();
-    s.NameTxt = Caption(*panel, "NameTxt", {700, 70}, {0, 286}, 48);
-    Control("ScreenSettings.Close", *panel, {0.5f, 0.5f}, {88, 88}, {428, 290}, "UI/BtnClose", s,
-            &ScreenSettings::Close);
+    s.NameTxt = Caption(*panel, {.name = "NameTxt", .size = {700, 70}, .offset = {0, 286}, .font = 48});
+    Control(*panel,
+            {.name = "ScreenSettings.Close", .size = {88, 88}, .offset = {428, 290}, .sprite = "UI/BtnClose"},
+            s, &ScreenSettings::Close);
 
-    s.musTxt = Caption(*panel, "musTxt", {600, 56}, {0, 196}, 38, kOliveDark, true, false);
+    // The two volume captions: olive on the paper, bold, no outline.
+    auto label = [&](const char* name, float y) -> UIText& {
+        return Caption(*panel, {.name = name,
+                                .size = {600, 56},
+                                .offset = {0, y},
+                                .font = 38,
+                                .color = kOliveDark,
+                                .outline = false});
+    };
+    s.musTxt = label("musTxt", 196);
     s.musSlider = VolumeRow(*panel, s, "musSlider", 122, &ScreenSettings::Min_Mus, "ScreenSettings.Min_Mus",
                             &ScreenSettings::Plus_Mus, "ScreenSettings.Plus_Mus");
-    s.soundTxt = Caption(*panel, "soundTxt", {600, 56}, {0, 30}, 38, kOliveDark, true, false);
+    s.soundTxt = label("soundTxt", 30);
     s.soundSlider =
         VolumeRow(*panel, s, "soundSlider", -44, &ScreenSettings::Min_Sound, "ScreenSettings.Min_Sound",
                   &ScreenSettings::Plus_Sound, "ScreenSettings.Plus_Sound");
 
     // The language buttons: their captions are the codes themselves, the same in every language.
     auto language = [&](const char* name, const char* code, float x, void (ScreenSettings::*op)()) -> Image& {
-        SceneObject& b = UIElement(name, *panel, {0.5f, 0.5f}, {120, 120}, {x, -206});
-        Image& img = AddImage(b, "UI/ButtonRound");
-        Bind(b, s, op);
-        Caption(b, "Code", {110, 60}, {0, 6}, 40).text = code;
-        return img;
+        SceneObject& b = Control(
+            *panel, {.name = name, .size = {120, 120}, .offset = {x, -206}, .sprite = "UI/ButtonRound"}, s,
+            op);
+        Caption(b, {.name = "Code", .text = code, .size = {110, 60}, .offset = {0, 6}});
+        return *b.GetComponent<Image>();
     };
     auto& mark = root.AddComponent<LanguageMark>();
     mark.ru = language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru);
     mark.en = language("ScreenSettings.En", "EN", -180, &ScreenSettings::En);
 
-    SceneObject& reset = Control("ScreenSettings.Open_Reset_Data", *panel, {0.5f, 0.5f}, {380, 120},
-                                 {196, -206}, "UI/ButtonRed", s, &ScreenSettings::Open_Reset_Data);
-    s.ResetTxt = Caption(reset, "ResetTxt", {300, 100}, {0, 6}, 34);
+    SceneObject& reset = Control(*panel,
+                                 {.name = "ScreenSettings.Open_Reset_Data",
+                                  .size = {380, 120},
+                                  .offset = {196, -206},
+                                  .sprite = "UI/ButtonRed"},
+                                 s, &ScreenSettings::Open_Reset_Data);
+    s.ResetTxt = Caption(reset, {.name = "ResetTxt", .size = {300, 100}, .offset = {0, 6}, .font = 34});
     s.screenReset = BuildResetPanel(canvas).object();
     root.SetActive(false);
     return s;
@@ -369,18 +403,25 @@ ScreenCredits& BuildCreditsPanel(SceneObject& canvas) {
     auto& c = root.AddComponent<ScreenCredits>();
     // No title: three stars on the header plate.
     for (int i = -1; i <= 1; ++i) {
-        SceneObject& star = UIElement("Star" + std::to_string(i + 1), *panel, {0.5f, 0.5f}, {56, 56},
-                                      {72.0f * static_cast<float>(i), 288});
+        SceneObject& star = UIElement("Star" + std::to_string(i + 1), *panel,
+                                      {.size = {56, 56}, .offset = {72.0f * static_cast<float>(i), 288}});
         AddImage(star, "UI/IconStar").raycastTarget = false;
     }
-    Control("ScreenCredits.Close", *panel, {0.5f, 0.5f}, {88, 88}, {428, 290}, "UI/BtnClose", c,
-            &ScreenCredits::Close);
-    c.gameTxt = Caption(*panel, "gameTxt", {800, 100}, {0, 172}, 38, kInk, true, false);
+    Control(*panel,
+            {.name = "ScreenCredits.Close", .size = {88, 88}, .offset = {428, 290}, .sprite = "UI/BtnClose"},
+            c, &ScreenCredits::Close);
+    c.gameTxt = Caption(*panel, {.name = "gameTxt",
+                                 .size = {800, 100},
+                                 .offset = {0, 172},
+                                 .font = 38,
+                                 .color = kInk,
+                                 .outline = false});
 
     auto button = [&](const std::string& name, float y, void (ScreenCredits::*op)(),
                       const std::string& caption) {
-        SceneObject& b = Control(name, *panel, {0.5f, 0.5f}, {700, 120}, {0, y}, "UI/ButtonWide", c, op);
-        return Ref<UIText>(Caption(b, caption, {620, 80}, {0, 7}, 32));
+        SceneObject& b = Control(
+            *panel, {.name = name, .size = {700, 120}, .offset = {0, y}, .sprite = "UI/ButtonWide"}, c, op);
+        return Ref<UIText>(Caption(b, {.name = caption, .size = {620, 80}, .offset = {0, 7}, .font = 32}));
     };
     c.rateTxt = button("ScreenCredits.Open_Rate", 48, &ScreenCredits::Open_Rate, "rateTxt");
     c.moreTxt = button("ScreenCredits.Open_More", -84, &ScreenCredits::Open_More, "moreTxt");
@@ -396,14 +437,14 @@ void BuildMapScene() {
     // The map's controller on the main camera, as every menu screen has it.
     SceneObject& screen = e.CreateObject("ScreenMap");
     screen.tag = "MainCamera";
-    screen.AddComponent<Camera>().background = kSand;
+    screen.AddComponent<Camera>().background = palette::kSand;
     auto& map = screen.AddComponent<ScreenMap>();
 
     SceneObject& canvas = CanvasRoot("Canvas", 0);
     AddImage(UIFill("Backdrop", canvas), "UI/White", kBarDark).raycastTarget = false;
     auto& fit = canvas.AddComponent<MapFit>();
 
-    SceneObject& sheet = UIElement("MapFolder", canvas, {0.5f, 0.5f}, kSheet);
+    SceneObject& sheet = UIElement("MapFolder", canvas, {.size = kSheet});
     AddImage(sheet, "Map/Background").raycastTarget = false;
     sheet.AddComponent<MapFolder>();
     fit.sheets.push_back(sheet);
@@ -414,7 +455,7 @@ void BuildMapScene() {
     ScreenSettings& settings = BuildSettingsPanel(canvas);
     BuildTopBar(map, canvas, fit, settings, credits);
     BuildBottomBar(map, canvas, fit);
-    SceneObject& route = UIElement("Route", canvas, {0.5f, 0.5f}, kSheet);
+    SceneObject& route = UIElement("Route", canvas, {.size = kSheet});
     BuildRoute(map, route);
     fit.sheets.push_back(route);
 

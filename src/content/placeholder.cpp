@@ -6,11 +6,16 @@ namespace fm {
 
 void PlaceholderCanvas(const std::string& title, const std::string& scene) {
     SceneObject& root = CanvasRoot("Canvas", 0);
-    AddImage(UIFill("Background", root), "UI/White", palette::kOlive);
-    SceneObject& name = UIElement("Title", root, {0.5f, 0.5f}, {1600, 140}, {0, 60});
-    AddText(name, title, 96, palette::kCream, true, true);
-    SceneObject& sub = UIElement("Scene", root, {0.5f, 0.5f}, {1600, 70}, {0, -60});
-    AddText(sub, "\"" + scene + "\"", 44, palette::kGold);
+    AddImage(UIFill("Background", root), "UI/White", palette::kOliveDark);
+    Caption(root, {.name = "Title", .text = title, .size = {1600, 140}, .offset = {0, 60}, .font = 96});
+    Caption(root, {.name = "Scene",
+                   .text = "\"" + scene + "\"",
+                   .size = {1600, 70},
+                   .offset = {0, -60},
+                   .font = 44,
+                   .color = palette::kGold,
+                   .bold = false,
+                   .outline = false});
 }
 
 }  // namespace fm

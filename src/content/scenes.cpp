@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/mission.h"
+#include "core/campaign.h"
 #include "platform/engine.h"
 
 namespace fm {
@@ -14,7 +15,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene("Map", BuildMapScene);
     engine.RegisterScene("Ammo", BuildAmmoScene);
     engine.RegisterScene("Upgrade", BuildUpgradeScene);
-    for (int n = 0; n < 20; ++n)
+    for (int n = 0; n < kMissionCount; ++n)
         engine.RegisterScene("Stage_" + std::to_string(n), [n] { BuildStageScene(n); });
     engine.RegisterScene("End", BuildEndScene);
 }

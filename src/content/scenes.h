@@ -13,7 +13,7 @@ void BuildLoaderScene();      // loader_scene.cpp
 void BuildMapScene();         // map_scene.cpp
 void BuildAmmoScene();        // ammo_scene.cpp
 void BuildUpgradeScene();     // upgrade_scene.cpp
-void BuildStageScene(int n);  // stage_scene.cpp: mission n, 0..19
+void BuildStageScene(int n);  // stage_scene.cpp: mission n, 0 to kMissionCount - 1
 void BuildEndScene();         // end_scene.cpp
 
 // Canvases of scenes draw below this one: GameManager's pop-up panel and black transition image.

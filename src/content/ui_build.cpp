@@ -1,6 +1,7 @@
 #include "content/ui_build.h"
 
 #include "platform/engine.h"
+#include "platform/resources.h"
 
 namespace fm {
 
@@ -10,12 +11,13 @@ SceneObject& CanvasRoot(const std::string& name, int sortOrder) {
     return o;
 }
 
-SceneObject& UIElement(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset) {
+SceneObject& UIElement(const std::string& name, SceneObject& parent, const Place& place) {
     SceneObject& o = Engine::Current().CreateObject(name, &parent);
     auto& r = o.AddComponent<UIRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.size = size;
-    o.SetLocalPosition(offset);
+    r.anchorMin = r.anchorMax = place.anchor;
+    r.pivot = place.pivot;
+    r.size = place.size;
+    o.SetLocalPosition(place.offset);
     return o;
 }
 
@@ -32,14 +34,28 @@ Image& AddImage(SceneObject& o, const std::string& sprite, Color color) {
     return img;
 }
 
-UIText& AddText(SceneObject& o, std::string text, float fontSize, Color color, bool bold, bool outline) {
+UIText& AddText(SceneObject& o, const TextStyle& style) {
     auto& t = o.AddComponent<UIText>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.bold = bold;
-    t.outline = outline;
+    t.text = style.text;
+    t.fontSize = style.font;
+    t.color = style.color;
+    t.bold = style.bold;
+    t.outline = style.outline;
+    t.alignment = style.align;
     return t;
+}
+
+UIText& Caption(SceneObject& parent, const CaptionOptions& c) {
+    SceneObject& o = UIElement(c.name, parent, {c.anchor, c.pivot, c.size, c.offset});
+    return AddText(o, {c.text, c.font, c.color, c.bold, c.outline, c.align});
+}
+
+Slider& AddSlider(SceneObject& o) {
+    auto& s = o.AddComponent<Slider>();
+    s.back = Resources::LoadSprite("UI/SliderBack");
+    s.fill = Resources::LoadSprite("UI/SliderFill");
+    s.handle = Resources::LoadSprite("UI/SliderHandle");
+    return s;
 }
 
 }  // namespace fm

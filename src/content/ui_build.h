@@ -1,8 +1,10 @@
-// Small helpers for building UI in scene builders.
+// Small helpers for building UI in scene builders. Each takes an options struct, so every call says
+// what it sets: `Caption(b, {.name = "Number", .size = {80, 60}, .font = 34, .color = palette::kInk})`.
 #pragma once
 
 #include <string>
 
+#include "content/palette.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -10,16 +12,61 @@
 
 namespace fm {
 
+// Where an element sits in its parent: its `pivot` (0..1 of itself) at `anchor` (0..1 of the parent),
+// moved by `offset` canvas units.
+struct Place {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size;
+    Vec2 offset;
+};
+
+// How a text reads. The defaults are the kit's button caption: off-white, bold, outlined, centred.
+struct TextStyle {
+    std::string text;
+    float font = 40;  // canvas units
+    Color color = palette::kOffWhite;
+    bool bold = true;
+    bool outline = true;
+    TextAnchor align = TextAnchor::Center;
+};
+
+// A text element: its place and its style in one.
+struct CaptionOptions {
+    std::string name = "Caption";
+    std::string text;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size;
+    Vec2 offset;
+    float font = 40;
+    Color color = palette::kOffWhite;
+    bool bold = true;
+    bool outline = true;
+    TextAnchor align = TextAnchor::Center;
+};
+
+// A control: its place and its picture.
+struct ControlOptions {
+    std::string name;  // "Class.Operation"
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size;
+    Vec2 offset;
+    std::string sprite;
+};
+
 // A root object with a canvas drawn at `sortOrder`.
 SceneObject& CanvasRoot(const std::string& name, int sortOrder);
-// A UI element of `size` under `parent`, its centre at `anchor` (0..1 of the parent) moved by `offset`.
-SceneObject& UIElement(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size,
-                       Vec2 offset = {});
+// A UI element under `parent`.
+SceneObject& UIElement(const std::string& name, SceneObject& parent, const Place& place);
 // A UI element stretched over the whole of `parent`.
 SceneObject& UIFill(const std::string& name, SceneObject& parent);
 Image& AddImage(SceneObject& o, const std::string& sprite, Color color = Color::White());
-UIText& AddText(SceneObject& o, std::string text, float fontSize, Color color, bool bold = false,
-                bool outline = false);
+UIText& AddText(SceneObject& o, const TextStyle& style);
+UIText& Caption(SceneObject& parent, const CaptionOptions& options);
+// The kit's slider: trough, gold fill and knob.
+Slider& AddSlider(SceneObject& o);
 
 // Makes `o` a control that runs `operation` of `script` when clicked (nothing once the script is gone).
 template <class S>
@@ -32,22 +79,14 @@ Button& Bind(SceneObject& o, S& script, void (S::*operation)()) {
     return b;
 }
 
-// A control named "Class.Operation" with its picture, centred at `anchor` moved by `offset`.
+// A control named "Class.Operation" with its picture, bound to `operation` of `script`.
 template <class S>
-SceneObject& Control(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
-                     const std::string& sprite, S& script, void (S::*operation)()) {
-    SceneObject& o = UIElement(name, parent, anchor, size, offset);
-    AddImage(o, sprite);
+SceneObject& Control(SceneObject& parent, const ControlOptions& options, S& script, void (S::*operation)()) {
+    SceneObject& o =
+        UIElement(options.name, parent, {options.anchor, options.pivot, options.size, options.offset});
+    AddImage(o, options.sprite);
     Bind(o, script, operation);
     return o;
 }
-
-// The palette of the UI kit.
-namespace palette {
-constexpr Color kCream = Color::Rgb(0xF4EEDC);
-constexpr Color kInk = Color::Rgb(0x3A2E1A);    // text on parchment
-constexpr Color kOlive = Color::Rgb(0x2B3320);  // dark panel ground
-constexpr Color kGold = Color::Rgb(0xF2B33A);
-}  // namespace palette
 
 }  // namespace fm

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/screen_info.h"
+#include "core/single_instance.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
 #include "platform/system.h"
@@ -16,17 +17,12 @@ std::string LanguageForDevice() {
 }
 
 GameManager::~GameManager() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(*this);
 }
 
 void GameManager::OnCreated() {
-    if (!instance) {
-        instance = this;
-        object().SurviveSceneLoads();
-    } else if (instance != this) {
-        // "Loader" opened again: the first instance and all its state stay in force.
-        fm::Destroy(object());
-    }
+    // "Loader" opened again makes a second one, which goes.
+    ClaimInstance(*this);
 }
 
 // ---- start-up steps

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/campaign.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -10,7 +11,6 @@ namespace {
 
 // Money, stars and experience stay below this, so adding a battle's earnings never overflows an int.
 constexpr int kMaxCount = 1'000'000'000;
-constexpr int kMissions = 20;
 constexpr int kMaxHeroLevel = 999;
 
 int LastIndex(const auto& table) {
@@ -92,7 +92,7 @@ void GameManager::LoadData() {
         pricesArr[slot] = Clamp(store.GetInt(Key("pricesArr", slot)), -1, kMaxCount);
     }
     total_money = Clamp(store.GetInt("total_money"), 0, kMaxCount);
-    curLevel = Clamp(store.GetInt("curLevel"), 0, kMissions);
+    curLevel = Clamp(store.GetInt("curLevel"), 0, kMissionCount);
     stars = Clamp(store.GetInt("stars"), 0, kMaxCount);
     herLevel = Clamp(store.GetInt("herLevel"), 1, kMaxHeroLevel);
     herExp = Clamp(store.GetInt("herExp"), 0, kMaxCount);

@@ -4,6 +4,7 @@
 
 #include "ads/admob.h"
 #include "audio/sound_manager.h"
+#include "core/campaign.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
 #include "menus/btn_level.h"
@@ -56,11 +57,11 @@ void ScreenMap::CheckPrices() {
 
 void ScreenMap::UpdateBtns() {
     if (!GM) return;
-    if (GM->curLevel >= 20) {
+    if (GM->curLevel >= kMissionCount) {
         for (auto* o : {helic.get(), btnAttack.get(), btnEquipment.get(), btnUpgrade.get()})
             if (o) o->SetActive(false);
     }
-    for (int n = 0; n < 20 && n < static_cast<int>(btnsArr.size()); ++n) {
+    for (int n = 0; n < kMissionCount && n < static_cast<int>(btnsArr.size()); ++n) {
         fm::SceneObject* button = btnsArr[static_cast<size_t>(n)].get();
         BtnLevel* b = button ? button->GetComponent<BtnLevel>() : nullptr;
         if (!b) continue;

@@ -673,9 +673,7 @@ SceneObject* HitUI(SceneObject& o, Vec2 p, Button** button, Slider** slider) {
 SceneObject* Engine::UITarget(Vec2 screen, Button** button, Slider** slider) {
     *button = nullptr;
     *slider = nullptr;
-    const Vec2 size = backend_.ScreenSize();
-    const float scale = Canvas::ScaleFor(size);
-    const Vec2 p{screen.x / scale, (size.y - screen.y) / scale};
+    const Vec2 p = CanvasScreen(backend_.ScreenSize()).ToCanvas(screen);
     auto list = canvases();
     for (size_t i = list.size(); i-- > 0;) {
         Canvas* c = list[i];
@@ -688,9 +686,7 @@ SceneObject* Engine::UITarget(Vec2 screen, Button** button, Slider** slider) {
 void Engine::DragSlider(Slider& s, Vec2 screen) {
     Rect r;
     if (!CanvasRectOf(s.object(), r) || r.w <= 0) return;
-    const Vec2 size = backend_.ScreenSize();
-    const float scale = Canvas::ScaleFor(size);
-    const float x = screen.x / scale;
+    const float x = CanvasScreen(backend_.ScreenSize()).ToCanvas(screen).x;
     s.SetValue(std::clamp((x - r.x) / r.w, 0.0f, 1.0f));
 }
 

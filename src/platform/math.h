@@ -62,6 +62,7 @@ struct Color {
     static constexpr Color Rgb(unsigned hex, float alpha = 1.0f) {
         return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
     }
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 
 inline Color Lerp(Color a, Color b, float t) {

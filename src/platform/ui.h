@@ -30,6 +30,16 @@ class Canvas : public Component {
     static Vec2 SizeFor(Vec2 screen);
 };
 
+// Between canvas units (y up from the bottom left) and window pixels (y down from the top left), for a
+// window of `screen` pixels.
+struct CanvasScreen {
+    explicit CanvasScreen(Vec2 screenSize) : screen(screenSize), scale(Canvas::ScaleFor(screenSize)) {}
+    Vec2 ToScreen(Vec2 canvas) const { return {canvas.x * scale, screen.y - canvas.y * scale}; }
+    Vec2 ToCanvas(Vec2 pixel) const { return {pixel.x / scale, (screen.y - pixel.y) / scale}; }
+    Vec2 screen;
+    float scale;  // pixels per canvas unit
+};
+
 // Where a UI element sits within its parent. With anchorMin == anchorMax the element has `size` and its
 // pivot sits at the anchor point moved by the object's local position; a stretched anchor adds `size`
 // to the anchored span. The object's local scale scales it about its pivot, children included.
@@ -85,6 +95,7 @@ class Slider : public Component {
     // Parts drawn by the back end: the trough, the filled part and the knob.
     SpriteRef back, fill, handle;
     Color fillColor;
+    Color backColor{0.12f, 0.13f, 0.09f, 0.6f};  // the trough when it has no picture
 
   private:
     float value_ = 0.0f;

@@ -39,8 +39,7 @@ struct AdvertsTest : ::testing::Test {
         ASSERT_NE(o, nullptr) << name;
         fm::Rect r;
         ASSERT_TRUE(fm::CanvasRectOf(*o, r));
-        const float s = fm::Canvas::ScaleFor(backend.ScreenSize());
-        const fm::Vec2 p{r.Center().x * s, backend.ScreenSize().y - r.Center().y * s};
+        const fm::Vec2 p = fm::CanvasScreen(backend.ScreenSize()).ToScreen(r.Center());
         backend.PointerDown(p);
         Frames(1);
         backend.PointerUp(p);

@@ -65,8 +65,7 @@ struct Game {
         ASSERT_NE(o, nullptr) << name;
         fm::Rect r;
         ASSERT_TRUE(fm::CanvasRectOf(*o, r)) << name;
-        const float scale = fm::Canvas::ScaleFor(backend.ScreenSize());
-        const fm::Vec2 at{r.Center().x * scale, backend.ScreenSize().y - r.Center().y * scale};
+        const fm::Vec2 at = fm::CanvasScreen(backend.ScreenSize()).ToScreen(r.Center());
         backend.PointerDown(at);
         engine.RunFrame();
         backend.PointerUp(at);

@@ -22,8 +22,9 @@ struct Region {
     int x0, y0, x1, y1;
 };
 Region OnScreen(Vec2 centre, Vec2 size) {
-    const float s = Canvas::ScaleFor({float(kW), float(kH)});
-    const float cx = centre.x * s, cy = kH - centre.y * s;
+    const CanvasScreen cs({float(kW), float(kH)});
+    const Vec2 c = cs.ToScreen(centre);
+    const float s = cs.scale, cx = c.x, cy = c.y;
     return {int(std::floor(cx - size.x * s / 2)), int(std::floor(cy - size.y * s / 2)),
             int(std::ceil(cx + size.x * s / 2)), int(std::ceil(cy + size.y * s / 2))};
 }

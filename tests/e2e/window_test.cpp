@@ -32,10 +32,10 @@ bool Near(Rgb a, unsigned hex, int tolerance) {
 struct DemoLayout {
     int buttonX, buttonY, lampX, lampY;
     explicit DemoLayout(int w, int h) {
-        const float s = Canvas::ScaleFor({float(w), float(h)});
+        const CanvasScreen cs({float(w), float(h)});
         buttonX = static_cast<int>(std::lround(w * 0.5f));
-        buttonY = static_cast<int>(std::lround(h - demo::kButtonAboveBottom * s));
-        lampX = static_cast<int>(std::lround(w * 0.5f + demo::kLampRightOfButton * s));
+        buttonY = static_cast<int>(std::lround(cs.ToScreen({0, demo::kButtonAboveBottom}).y));
+        lampX = static_cast<int>(std::lround(w * 0.5f + demo::kLampRightOfButton * cs.scale));
         lampY = buttonY;
     }
 };

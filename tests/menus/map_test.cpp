@@ -4,6 +4,7 @@
 
 #include "ads/admob.h"
 #include "ads/house_advert.h"
+#include "core/campaign.h"
 #include "menus_fixture.h"
 #include "platform/tween.h"
 
@@ -27,7 +28,7 @@ TEST_P(MapStages, OffersWhatThePointOfTheCampaignAllows) {
         gm().curLevel = s.curLevel;
         gm().language = lang;
         Reopen();
-        for (int n = 0; n < 20; ++n) {
+        for (int n = 0; n < kMissionCount; ++n) {
             fm::SceneObject* b = game.engine.FindByName("btnsArr" + std::to_string(n));
             ASSERT_NE(b, nullptr);
             EXPECT_TRUE(b->activeInHierarchy());
@@ -36,8 +37,8 @@ TEST_P(MapStages, OffersWhatThePointOfTheCampaignAllows) {
         EXPECT_EQ(Shown("ScreenMap.StartLevel"), s.attack);
         EXPECT_EQ(Shown("ScreenMap.OpenAmmo"), s.others);
         EXPECT_EQ(Shown("ScreenMap.OpenUpgrade"), s.others);
-        EXPECT_EQ(Shown("helic"), s.curLevel < 20);
-        if (s.curLevel < 20) {
+        EXPECT_EQ(Shown("helic"), s.curLevel < kMissionCount);
+        if (s.curLevel < kMissionCount) {
             const fm::Vec3 at = Named("btnsArr" + std::to_string(s.curLevel)).position();
             EXPECT_EQ(Named("helic").position(), at) << "the helicopter stands on the next mission";
         }

@@ -97,8 +97,8 @@ TEST_F(SettingsTest, FiveStepsDownFromAHalfLeaveAPositiveRest) {
 TEST_F(SettingsTest, DraggingTheSoundSliderSetsEveryChannel) {
     fm::Rect r;
     ASSERT_TRUE(fm::CanvasRectOf(Named("soundSlider"), r));
-    const float scale = fm::Canvas::ScaleFor(game.backend.ScreenSize());
-    const fm::Vec2 at{(r.x + r.w * 0.8f) * scale, game.backend.ScreenSize().y - r.Center().y * scale};
+    const fm::Vec2 at =
+        fm::CanvasScreen(game.backend.ScreenSize()).ToScreen({r.x + r.w * 0.8f, r.Center().y});
     game.backend.PointerDown(at);
     game.Frames(1);
     game.backend.PointerUp(at);

@@ -347,18 +347,19 @@ void Painter::DrawText(const WorldText& t) {
 // ---- the UI
 
 void Painter::DrawCanvases(Engine& engine) {
-    const float scale = Canvas::ScaleFor({screenW_, screenH_});
+    const CanvasScreen cs({screenW_, screenH_});
     for (Canvas* canvas : engine.canvases())
-        if (canvas->IsActive()) DrawUI(canvas->object(), scale, 1.0f);
+        if (canvas->IsActive()) DrawUI(canvas->object(), cs, 1.0f);
 }
 
-void Painter::DrawUI(SceneObject& o, float canvasScale, float shade) {
+void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
     if (!o.activeSelf()) return;
     fm::Rect r;
     float scale = 1;
     if (CanvasRectOf(o, r, nullptr, &scale)) {
-        const float S = canvasScale;
-        float x0 = r.x * S, x1 = (r.x + r.w) * S, y0 = screenH_ - (r.y + r.h) * S, y1 = screenH_ - r.y * S;
+        const float S = cs.scale;
+        const Vec2 topLeft = cs.ToScreen({r.x, r.y + r.h}), bottomRight = cs.ToScreen({r.x + r.w, r.y});
+        float x0 = topLeft.x, x1 = bottomRight.x, y0 = topLeft.y, y1 = bottomRight.y;
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
         if (auto* b = o.GetComponent<Button>(); b && b->enabled && b->held()) shade *= kPressedShade;
@@ -391,7 +392,7 @@ void Painter::DrawUI(SceneObject& o, float canvasScale, float shade) {
             if (SDL_Texture* t = sl->back ? sprites_.Get(*sl->back, w, h) : nullptr)
                 AddRect(t, x0, y0, x1, y1, 0, 0, 1, 1, white);
             else if (!sl->back)
-                AddRect(nullptr, x0, y0, x1, y1, 0, 0, 1, 1, ToSdl(Color::Rgb(0x1E2118, 0.6f), shade));
+                AddRect(nullptr, x0, y0, x1, y1, 0, 0, 1, 1, ToSdl(sl->backColor, shade));
             if (v > 0) {
                 const SDL_Color fc = ToSdl(sl->fillColor, shade);
                 SDL_Texture* t = sl->fill ? sprites_.Get(*sl->fill, w, h) : nullptr;
@@ -433,7 +434,7 @@ void Painter::DrawUI(SceneObject& o, float canvasScale, float shade) {
             }
         }
     }
-    for (SceneObject* child : o.children()) DrawUI(*child, canvasScale, shade);
+    for (SceneObject* child : o.children()) DrawUI(*child, cs, shade);
 }
 
 }  // namespace fm::sdl

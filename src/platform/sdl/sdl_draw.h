@@ -17,6 +17,7 @@ class Engine;
 class SceneObject;
 class SpriteRenderer;
 class LineRenderer;
+struct CanvasScreen;
 class WorldText;
 class Camera;
 class Component;
@@ -54,7 +55,7 @@ class Painter {
 
     void DrawWorld(Engine& engine, const Camera& camera);
     void DrawCanvases(Engine& engine);
-    void DrawUI(SceneObject& o, float canvasScale, float shade);
+    void DrawUI(SceneObject& o, const CanvasScreen& cs, float shade);
     void CollectWorld(SceneObject& o);
     void DrawSprite(const SpriteRenderer& r);
     void DrawLine(const LineRenderer& r);
