@@ -5,14 +5,13 @@
 #include <set>
 
 #include "content/assets.h"
+#include "core/campaign.h"
 #include "platform/report.h"
 #include "platform/resources.h"
 
 namespace fm {
 
 namespace {
-
-constexpr int kCampaignMissions = 20;
 
 // The camera starts this far right of the hero (it follows him 7 units ahead).
 constexpr float kCameraLead = 7.0f;
@@ -499,7 +498,7 @@ MissionLoad LoadMission(int n, const MissionOptions& options) {
 
 ContentProblems CheckMissions(const MissionOptions& options) {
     ContentProblems out;
-    for (int n = 0; n < kCampaignMissions; ++n) {
+    for (int n = 0; n < kMissionCount; ++n) {
         MissionLoad m = LoadMission(n, options);
         out.insert(out.end(), m.problems.begin(), m.problems.end());
     }
