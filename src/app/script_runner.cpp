@@ -67,7 +67,7 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
             error = file + " line " + std::to_string(line) + ": " + why;
             return false;
         };
-        Command c{Kind::Quit, line, {}, {}, 0};
+        Command c{Kind::Quit, line, {}, {}, 0, fm::FocusEvent::Lost};
         double x = 0, y = 0;
         const bool twoNumbers = args.size() == 2 && Number(args[0], x) && Number(args[1], y);
         if (verb == "wait") {
@@ -93,6 +93,17 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
         } else if (verb == "up" || verb == "quit") {
             if (!args.empty()) return bad(verb + " takes nothing after it");
             c.kind = verb == "up" ? Kind::Up : Kind::Quit;
+        } else if (verb == "key") {
+            if (rest.empty()) return bad("key wants the name of a key, such as key Escape");
+            c.kind = Kind::Key;
+            c.text = rest;  // names may hold a blank: "AC Back"
+        } else if (verb == "focus") {
+            if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained" && args[0] != "minimised"))
+                return bad("focus wants lost, gained or minimised");
+            c.kind = Kind::Focus;
+            c.focus = args[0] == "lost"     ? fm::FocusEvent::Lost
+                      : args[0] == "gained" ? fm::FocusEvent::Gained
+                                            : fm::FocusEvent::Minimised;
         } else if (verb == "dump" || verb == "screenshot") {
             if (rest.empty()) return bad(verb + " wants a file name");
             c.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
@@ -126,6 +137,10 @@ void ScriptRunner::OnFrameStart() {
     if (upPending_) {
         Queue(fm::PointerEvent::Kind::Up, upAt_);
         upPending_ = false;
+    }
+    if (!keyUpPending_.empty()) {
+        engine_->QueueKey({std::move(keyUpPending_), false});
+        keyUpPending_.clear();
     }
     if (stopped_) return;
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
@@ -196,6 +211,13 @@ bool ScriptRunner::Run(const Command& c) {
             return true;
         case Kind::Up:
             Queue(PE::Kind::Up, queuedAny_ ? lastAt_ : engine_->pointer().position);
+            return true;
+        case Kind::Key:
+            engine_->QueueKey({c.text, true});
+            keyUpPending_ = c.text;
+            return false;  // the release comes with the next frame
+        case Kind::Focus:
+            engine_->QueueFocus(c.focus);
             return true;
         case Kind::Dump: {
             std::string error;

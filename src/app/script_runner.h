@@ -4,6 +4,8 @@
 //   press NAME        down over the centre of the shown object NAME, up one frame later
 //   down NAME | down X Y | move X Y | up              screen pixels (origin top left, y down)
 //   world-down X Y | world-move X Y                   world units, through the main camera
+//   key NAME          the key of that SDL name ("Escape", "AC Back") down, up one frame later
+//   focus lost | focus gained | focus minimised       the window's focus, as the window would report it
 //   dump FILE         the game's state now            screenshot FILE   a PNG of this frame
 //   quit
 //
@@ -45,6 +47,8 @@ class ScriptRunner {
         WorldDown,
         WorldMove,
         Up,
+        Key,
+        Focus,
         Dump,
         Screenshot,
         Quit
@@ -55,6 +59,7 @@ class ScriptRunner {
         std::string text;  // object name or file
         fm::Vec2 at;       // coordinates
         long frames = 0;
+        fm::FocusEvent focus = fm::FocusEvent::Lost;
     };
 
     void OnFrameStart();
@@ -71,7 +76,8 @@ class ScriptRunner {
     long waitFrames_ = 0;
     bool upPending_ = false;
     fm::Vec2 upAt_;
-    fm::Vec2 lastAt_;  // where the script last put the pointer; `up` lifts it there
+    std::string keyUpPending_;  // the key of `key NAME`, released at the next frame
+    fm::Vec2 lastAt_;           // where the script last put the pointer; `up` lifts it there
     bool queuedAny_ = false;
     bool stopped_ = false;
     std::string failure_;

@@ -26,6 +26,7 @@ nlohmann::json DumpState() {
     out["frame"] = engine.clock().frame;
     out["time"] = engine.clock().time;
     out["timeScale"] = JsonFloat(engine.clock().timeScale);
+    out["focused"] = engine.input().focused();
     for (const auto& [name, write] : Contributors()) write(out);
     return out;
 }

@@ -18,7 +18,8 @@ struct StateContributor {
     StateContributor(std::string name, StateWriter write);
 };
 
-// "scene", "frame", "time" and "timeScale" of the running engine, then every contributor's keys.
+// "scene", "frame", "time", "timeScale" and "focused" (the window has the input focus) of the running
+// engine, then every contributor's keys.
 nlohmann::json DumpState();
 // Writes DumpState() to `file`; false with `error` set when the file cannot be written.
 bool WriteStateDump(const std::string& file, std::string& error);

@@ -15,8 +15,9 @@ class Engine;
 class Backend {
   public:
     virtual ~Backend() = default;
-    // Reads the events of this frame; sets `quit` when the window was closed.
-    virtual void Poll(std::vector<PointerEvent>& events, bool& quit) = 0;
+    // Adds the events since the last frame to `events` (pointer, keys, focus; `quit` when the window
+    // was closed).
+    virtual void Poll(InputEvents& events) = 0;
     // Seconds since the previous frame (real time; the engine caps and scales it).
     virtual double FrameSeconds() = 0;
     // Window size in pixels.

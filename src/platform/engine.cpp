@@ -466,30 +466,16 @@ void Engine::Run(uint64_t maxFrames) {
 }
 
 void Engine::ReadInput() {
-    events_.clear();
-    bool closed = false;
-    backend_.Poll(events_, closed);
-    if (closed) quit_ = true;
+    events_.Clear();
+    backend_.Poll(events_);
+    if (events_.quit) quit_ = true;
     if (onFrameStart) onFrameStart();
-    events_.insert(events_.end(), queued_.begin(), queued_.end());
-    queued_.clear();
-    pointer_.pressed = pointer_.released = false;
-    for (const auto& e : events_) {
-        pointer_.position = e.position;
-        switch (e.kind) {
-            case PointerEvent::Kind::Down:
-                pointer_.held = true;
-                pointer_.pressed = true;
-                pointer_.pressPosition = e.position;
-                break;
-            case PointerEvent::Kind::Up:
-                if (pointer_.held) pointer_.released = true;
-                pointer_.held = false;
-                break;
-            case PointerEvent::Kind::Move:
-                break;
-        }
-    }
+    events_.pointer.insert(events_.pointer.end(), queued_.pointer.begin(), queued_.pointer.end());
+    events_.keys.insert(events_.keys.end(), queued_.keys.begin(), queued_.keys.end());
+    events_.focus.insert(events_.focus.end(), queued_.focus.begin(), queued_.focus.end());
+    queued_.Clear();
+    input_.BeginFrame();
+    input_.Apply(events_);
 }
 
 void Engine::AdvanceTime() {
@@ -691,16 +677,17 @@ void Engine::DragSlider(Slider& s, Vec2 screen) {
 }
 
 void Engine::DispatchPresses() {
-    if (pointer_.pressed) {
+    const InputState::Pointer& pointer = input_.pointer();
+    if (pointer.pressed) {
         Button* b = nullptr;
         Slider* sl = nullptr;
-        if (SceneObject* ui = UITarget(pointer_.pressPosition, &b, &sl)) {
+        if (SceneObject* ui = UITarget(pointer.pressPosition, &b, &sl)) {
             if (b && b->interactable) {
                 heldButton_ = ui;
                 b->held_ = true;
             } else if (sl && sl->interactable) {
                 heldSlider_ = ui;
-                DragSlider(*sl, pointer_.pressPosition);
+                DragSlider(*sl, pointer.pressPosition);
             }
             if (auto* area = ui->GetComponent<PressArea>(); area && area->enabled) {
                 EachScript(*ui, [](Script& s) {
@@ -708,7 +695,7 @@ void Engine::DispatchPresses() {
                 });
             }
         } else if (Camera* cam = Camera::main()) {
-            const Vec2 w = cam->ScreenToWorldPoint(pointer_.pressPosition).XY();
+            const Vec2 w = cam->ScreenToWorldPoint(pointer.pressPosition).XY();
             TriggerArea* best = nullptr;
             float bestZ = 0;
             for (auto* a : areas_) {
@@ -727,17 +714,17 @@ void Engine::DispatchPresses() {
             }
         }
     }
-    if (heldSlider_ && pointer_.held && !pointer_.pressed) {
+    if (heldSlider_ && pointer.held && !pointer.pressed) {
         if (auto* sl = heldSlider_->GetComponent<Slider>(); sl && sl->interactable)
-            DragSlider(*sl, pointer_.position);
+            DragSlider(*sl, pointer.position);
     }
     if (heldButton_) {
         Button* b = heldButton_->GetComponent<Button>();
         Button* over = nullptr;
         Slider* sl = nullptr;
-        SceneObject* under = UITarget(pointer_.position, &over, &sl);
-        if (b) b->held_ = pointer_.held && under == heldButton_.get();
-        if (pointer_.released) {
+        SceneObject* under = UITarget(pointer.position, &over, &sl);
+        if (b) b->held_ = pointer.held && under == heldButton_.get();
+        if (pointer.released) {
             if (b) b->held_ = false;
             SceneObject* o = heldButton_.get();
             heldButton_ = {};
@@ -747,7 +734,7 @@ void Engine::DispatchPresses() {
             }
         }
     }
-    if (pointer_.released) {
+    if (pointer.released) {
         heldButton_ = {};
         heldSlider_ = {};
     }

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/input_state.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/routine.h"
@@ -99,8 +100,10 @@ class Engine {
 
     Backend& backend() { return backend_; }
     PreferencesStore& prefs() { return prefs_; }
-    // Pointer events for the next frame, as a back end would report them.
-    void QueuePointer(PointerEvent e) { queued_.push_back(e); }
+    // Events for the next frame, as a back end would report them.
+    void QueuePointer(PointerEvent e) { queued_.pointer.push_back(e); }
+    void QueueKey(KeyEvent e) { queued_.keys.push_back(std::move(e)); }
+    void QueueFocus(FocusEvent e) { queued_.focus.push_back(e); }
 
     // --- internals used by the engine's own components
     void StartRoutine(SceneObject& o, std::string name, Routine r);
@@ -130,11 +133,9 @@ class Engine {
     const TimeState& clock() const { return time_; }
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
 
-    struct PointerState {
-        Vec2 position, pressPosition;
-        bool held = false, pressed = false, released = false;
-    };
-    const PointerState& pointer() const { return pointer_; }
+    const InputState::Pointer& pointer() const { return input_.pointer(); }
+    InputState& input() { return input_; }
+    const InputState& input() const { return input_; }
 
   private:
     struct Slot {
@@ -197,9 +198,9 @@ class Engine {
     std::string loadRequest_;
 
     TimeState time_;
-    PointerState pointer_;
-    std::vector<PointerEvent> queued_;
-    std::vector<PointerEvent> events_;
+    InputState input_;
+    InputEvents queued_;
+    InputEvents events_;
     Ref<SceneObject> heldButton_;
     Ref<SceneObject> heldSlider_;
     // Overlapping pairs of the last step, by object serials of the two areas' objects.

@@ -131,6 +131,28 @@ TEST_F(App, AScriptDrivesTheRunAndDumpsTheStateOnItsFrames) {
     EXPECT_EQ(end["groundY"], -2.5);
 }
 
+TEST_F(App, KeyAndFocusLinesReachTheGameAsAWindowWouldSendThem) {
+    // `key` takes a frame, as `press` does (down now, up with the next frame); `focus` takes none.
+    Write("run.txt",
+          "key AC Back\n"
+          "focus lost\n"
+          "frames 1\n"
+          "dump " +
+              At("away.json") +
+              "\n"
+              "focus gained\n"
+              "frames 1\n"
+              "dump " +
+              At("back.json") + "\nquit\n");
+    const Result r = Run({"--script", At("run.txt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json away = Json("away.json"), back = Json("back.json");
+    EXPECT_EQ(away["frame"], 2);
+    EXPECT_EQ(away["focused"], false);
+    EXPECT_EQ(back["frame"], 3);
+    EXPECT_EQ(back["focused"], true);
+}
+
 TEST_F(App, FramesEndsTheRunAfterTheScriptIsDone) {
     Write("run.txt", "frames 3\n");
     const Result r = Run({"--script", At("run.txt"), "--frames", "90", "--dump-state", At("end.json")});
@@ -185,6 +207,8 @@ TEST_F(App, AScriptLineThatCannotRunStopsWithItsNumberAndCode3) {
         {"up now\n", "line 1: up takes nothing"},
         {"wait 0.3\npress ScreenInfo.Close\n", "line 2: no shown object"},  // the pop-up is hidden
         {"world-down 1 2\n", "line 1: no camera"},                          // "Loader" has none
+        {"key\n", "line 1: key wants the name of a key"},
+        {"frames 1\nfocus away\n", "line 2: focus wants lost, gained or minimised"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -151,10 +151,9 @@ class Backend : public RealWindow {
     }
     // The window's own first events (shown, exposed, the pointer entering) are not the test's.
     static void Drain(SdlBackend& b) {
-        std::vector<PointerEvent> events;
-        bool quit = false;
+        InputEvents events;
         for (int i = 0; i < 10; ++i) {
-            b.Poll(events, quit);
+            b.Poll(events);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -223,15 +222,69 @@ TEST_F(Backend, MouseAndFirstFingerAreOnePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (auto e : c.in) SDL_PushEvent(&e);
-        std::vector<PointerEvent> got;
-        bool quit = true;
-        b->Poll(got, quit);
-        EXPECT_FALSE(quit);
+        InputEvents in;
+        b->Poll(in);
+        EXPECT_FALSE(in.quit);
+        const std::vector<PointerEvent>& got = in.pointer;
         ASSERT_EQ(got.size(), c.out.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].kind, c.out[i].kind) << i;
             EXPECT_EQ(got[i].position, c.out[i].position) << i;
         }
+    }
+}
+
+TEST_F(Backend, KeysByNameAndFocusChangesReachTheGame) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    const Uint32 id = SDL_GetWindowID(b->window());
+    auto key = [&](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        e.key.windowID = id;
+        return e;
+    };
+    auto window = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = id;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> in;
+        std::vector<KeyEvent> keys;
+        std::vector<FocusEvent> focus;
+    };
+    const Case cases[] = {
+        {"Escape down, held (repeats), up",
+         {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, 1), key(SDL_KEYUP, SDLK_ESCAPE)},
+         {{"Escape", true}, {"Escape", false}},
+         {}},
+        {"the Android back key", {key(SDL_KEYDOWN, SDLK_AC_BACK)}, {{"AC Back", true}}, {}},
+        {"letters by their names",
+         {key(SDL_KEYUP, SDLK_AC_BACK), key(SDL_KEYDOWN, SDLK_a)},
+         {{"AC Back", false}, {"A", true}},
+         {}},
+        {"focus lost and gained",
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {},
+         {FocusEvent::Lost, FocusEvent::Gained}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto e : c.in) SDL_PushEvent(&e);
+        InputEvents in;
+        b->Poll(in);
+        ASSERT_EQ(in.keys.size(), c.keys.size());
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            EXPECT_EQ(in.keys[i].key, c.keys[i].key) << i;
+            EXPECT_EQ(in.keys[i].down, c.keys[i].down) << i;
+        }
+        EXPECT_EQ(in.focus, c.focus);
     }
 }
 
@@ -251,9 +304,8 @@ TEST_F(Backend, F11AndAltEnterToggleFullScreen) {
     auto sizeBecomes = [&](Vec2 want) {
         return WaitUntil(
             [&] {
-                std::vector<PointerEvent> ev;
-                bool quit = false;
-                b->Poll(ev, quit);
+                InputEvents ev;
+                b->Poll(ev);
                 return b->ScreenSize() == want;
             },
             20);
@@ -281,10 +333,9 @@ TEST_F(Backend, ClosingTheWindowQuits) {
             e.window.windowID = SDL_GetWindowID(b->window());
         }
         SDL_PushEvent(&e);
-        std::vector<PointerEvent> got;
-        bool quit = false;
-        b->Poll(got, quit);
-        EXPECT_TRUE(quit) << kind;
+        InputEvents got;
+        b->Poll(got);
+        EXPECT_TRUE(got.quit) << kind;
     }
 }
 
@@ -310,15 +361,17 @@ TEST_F(Backend, TimeAwayIsNotCounted) {
         SDL_PushEvent(&e);
     });
     const auto start = std::chrono::steady_clock::now();
-    std::vector<PointerEvent> got;
-    bool quit = false;
-    b->Poll(got, quit);
+    InputEvents in;
+    b->Poll(in);
+    const std::vector<PointerEvent>& got = in.pointer;
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     back.join();
     EXPECT_GE(waited, 0.25) << "it waited for the window";
-    EXPECT_FALSE(quit);
+    EXPECT_FALSE(in.quit);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].kind, PointerEvent::Kind::Up);
+    ASSERT_FALSE(in.focus.empty());
+    EXPECT_EQ(in.focus[0], FocusEvent::Minimised) << "the game hears that it was minimised";
     EXPECT_EQ(b->FrameSeconds(), 0.0);
     EXPECT_LT(b->FrameSeconds(), 0.2) << "and frames go on as before";
 }

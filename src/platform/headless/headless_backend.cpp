@@ -57,10 +57,11 @@ std::string SilentAudio::ClipOn(uint32_t channel) const {
 HeadlessBackend::HeadlessBackend(Vec2 screen, std::string language)
     : screen_(screen), language_(std::move(language)) {}
 
-void HeadlessBackend::Poll(std::vector<PointerEvent>& events, bool& quit) {
-    quit = false;
-    events.insert(events.end(), queue_.begin(), queue_.end());
-    queue_.clear();
+void HeadlessBackend::Poll(InputEvents& events) {
+    events.pointer.insert(events.pointer.end(), queue_.pointer.begin(), queue_.pointer.end());
+    events.keys.insert(events.keys.end(), queue_.keys.begin(), queue_.keys.end());
+    events.focus.insert(events.focus.end(), queue_.focus.begin(), queue_.focus.end());
+    queue_.Clear();
 }
 
 std::string HeadlessBackend::Language() const {

@@ -1,5 +1,5 @@
 // The headless back end: no window and no sound; fixed 1/60 s frames as fast as the machine goes.
-// Tests and automation drive the pointer through it.
+// Tests and automation drive the pointer, the keys and the focus through it.
 #pragma once
 
 #include <map>
@@ -39,7 +39,7 @@ class HeadlessBackend : public Backend {
   public:
     explicit HeadlessBackend(Vec2 screen = {1920, 1080}, std::string language = {});
 
-    void Poll(std::vector<PointerEvent>& events, bool& quit) override;
+    void Poll(InputEvents& events) override;
     double FrameSeconds() override { return 1.0 / 60.0; }
     Vec2 ScreenSize() const override { return screen_; }
     void Render(Engine&) override {}
@@ -49,9 +49,12 @@ class HeadlessBackend : public Backend {
     bool Headless() const override { return true; }
 
     // --- the test API: events reach the engine in the next frame's input phase.
-    void PointerDown(Vec2 p) { queue_.push_back({PointerEvent::Kind::Down, p}); }
-    void PointerMove(Vec2 p) { queue_.push_back({PointerEvent::Kind::Move, p}); }
-    void PointerUp(Vec2 p) { queue_.push_back({PointerEvent::Kind::Up, p}); }
+    void PointerDown(Vec2 p) { queue_.pointer.push_back({PointerEvent::Kind::Down, p}); }
+    void PointerMove(Vec2 p) { queue_.pointer.push_back({PointerEvent::Kind::Move, p}); }
+    void PointerUp(Vec2 p) { queue_.pointer.push_back({PointerEvent::Kind::Up, p}); }
+    void KeyDown(std::string key) { queue_.keys.push_back({std::move(key), true}); }
+    void KeyUp(std::string key) { queue_.keys.push_back({std::move(key), false}); }
+    void Focus(FocusEvent e) { queue_.focus.push_back(e); }
     void SetScreen(Vec2 size) { screen_ = size; }
     void SetLanguage(std::string code) { language_ = std::move(code); }
     const std::vector<std::string>& opened() const { return opened_; }
@@ -60,7 +63,7 @@ class HeadlessBackend : public Backend {
   private:
     Vec2 screen_;
     std::string language_;
-    std::vector<PointerEvent> queue_;
+    InputEvents queue_;
     std::vector<std::string> opened_;
     SilentAudio audio_;
 };

@@ -119,10 +119,10 @@ Vec2 SdlBackend::WindowToPixels(float x, float y) const {
     return {x * pixelsPerPoint_.x, y * pixelsPerPoint_.y};
 }
 
-void SdlBackend::ReleasePointer(std::vector<PointerEvent>& events) {
+void SdlBackend::ReleasePointer(InputEvents& events) {
     if (holder_ == Holder::None) return;
     holder_ = Holder::None;
-    events.push_back({PointerEvent::Kind::Up, lastPointer_});
+    events.pointer.push_back({PointerEvent::Kind::Up, lastPointer_});
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -134,26 +134,32 @@ void SdlBackend::ToggleFullscreen() {
     UpdateScreen();
 }
 
-void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& events, bool& quit) {
+void SdlBackend::HandleEvent(const SDL_Event& e, InputEvents& events) {
     using Kind = PointerEvent::Kind;
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
-            quit = true;
+            events.quit = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             away_ = true;
+            events.focus.push_back(FocusEvent::Minimised);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    quit = true;
+                    events.quit = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     away_ = true;
+                    events.focus.push_back(FocusEvent::Minimised);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     ReleasePointer(events);
+                    events.focus.push_back(FocusEvent::Lost);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    events.focus.push_back(FocusEvent::Gained);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -164,8 +170,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& even
                     break;
             }
             break;
+        case SDL_KEYUP:
+            if (!e.key.repeat) events.keys.push_back({SDL_GetKeyName(e.key.keysym.sym), false});
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
+            events.keys.push_back({SDL_GetKeyName(e.key.keysym.sym), true});
             if (e.key.keysym.sym == SDLK_F11 ||
                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                  (e.key.keysym.mod & KMOD_ALT)))
@@ -181,7 +191,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& even
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ == Holder::Finger) break;
             lastPointer_ = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            events.push_back({Kind::Move, lastPointer_});
+            events.pointer.push_back({Kind::Move, lastPointer_});
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -189,7 +199,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& even
                 break;
             holder_ = Holder::Mouse;
             lastPointer_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            events.push_back({Kind::Down, lastPointer_});
+            events.pointer.push_back({Kind::Down, lastPointer_});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -197,7 +207,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& even
                 break;
             holder_ = Holder::None;
             lastPointer_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            events.push_back({Kind::Up, lastPointer_});
+            events.pointer.push_back({Kind::Up, lastPointer_});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -215,7 +225,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& even
                            : e.type == SDL_FINGERUP ? Kind::Up
                                                     : Kind::Move;
             if (k == Kind::Up) holder_ = Holder::None;
-            events.push_back({k, lastPointer_});
+            events.pointer.push_back({k, lastPointer_});
             break;
         }
         default:
@@ -223,13 +233,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& even
     }
 }
 
-void SdlBackend::WaitWhileAway(bool& quit) {
+void SdlBackend::WaitWhileAway(InputEvents& events) {
     audio_->Suspend();
     SDL_Event e;
-    while (!quit && SDL_WaitEvent(&e)) {
+    while (!events.quit && SDL_WaitEvent(&e)) {
         if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING ||
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-            quit = true;
+            events.quit = true;
         } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
             break;
         } else if (e.type == SDL_WINDOWEVENT &&
@@ -241,18 +251,19 @@ void SdlBackend::WaitWhileAway(bool& quit) {
     }
     audio_->Resume();
     away_ = false;
+    // A focus gained while away was read here; the game hears of it now.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) events.focus.push_back(FocusEvent::Gained);
     skipFrameTime_ = true;  // the time away is not game time
     nextPresent_ = 0;
     UpdateScreen();
 }
 
-void SdlBackend::Poll(std::vector<PointerEvent>& events, bool& quit) {
-    quit = false;
+void SdlBackend::Poll(InputEvents& events) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e, events, quit);
-    if (away_ && !quit) {
+    while (SDL_PollEvent(&e)) HandleEvent(e, events);
+    if (away_ && !events.quit) {
         ReleasePointer(events);
-        WaitWhileAway(quit);
+        WaitWhileAway(events);
     }
 }
 

@@ -23,7 +23,7 @@ class SdlBackend final : public Backend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    void Poll(std::vector<PointerEvent>& events, bool& quit) override;
+    void Poll(InputEvents& events) override;
     double FrameSeconds() override;
     Vec2 ScreenSize() const override { return screen_; }
     void Render(Engine& engine) override;
@@ -47,9 +47,9 @@ class SdlBackend final : public Backend {
   private:
     explicit SdlBackend(const SdlOptions& options);
     bool Init(std::string& error);
-    void HandleEvent(const SDL_Event& e, std::vector<PointerEvent>& events, bool& quit);
-    void WaitWhileAway(bool& quit);
-    void ReleasePointer(std::vector<PointerEvent>& events);
+    void HandleEvent(const SDL_Event& e, InputEvents& events);
+    void WaitWhileAway(InputEvents& events);
+    void ReleasePointer(InputEvents& events);
     void UpdateScreen();
     Vec2 WindowToPixels(float x, float y) const;
     bool SavePicture(const std::string& file, bool announce);
