@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "content/json_reader.h"
+
 struct AppSettings {
     // Fallbacks for a missing or broken file; the file is where these are set.
     std::string advertApplicationId = "fm-forward-march-app";
@@ -16,6 +18,7 @@ struct AppSettings {
     static const AppSettings& Current();
 };
 
-// Reads `file`. Whatever cannot be used (no file, not JSON, an entry of the wrong type) keeps its
-// fallback, and `problem` (when given) says what happened, naming the file; it is left empty otherwise.
-AppSettings ReadAppSettings(const std::filesystem::path& file, std::string* problem = nullptr);
+// Reads `file`. Whatever cannot be used (no file, not JSON, an entry of the wrong type or out of range)
+// keeps its fallback; `problems` (when given) gets every problem, each naming the file and the entry,
+// unknown entries included. It is left empty when the file is good.
+AppSettings ReadAppSettings(const std::filesystem::path& file, fm::ContentProblems* problems = nullptr);

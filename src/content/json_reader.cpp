@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/report.h"
+
 namespace fm {
 
 using Json = nlohmann::json;
@@ -140,6 +142,10 @@ std::string ContentProblem::Text() const {
     if (!path.empty()) out += path + ": ";
     out += what;
     return out;
+}
+
+void ReportProblems(const ContentProblems& problems) {
+    for (const ContentProblem& p : problems) Report(p.file, p.path.empty() ? p.what : p.path + ": " + p.what);
 }
 
 std::string NumberText(double v) {

@@ -33,6 +33,9 @@ struct ContentProblem {
 };
 using ContentProblems = std::vector<ContentProblem>;
 
+// Reports each problem through the game's one reporting function: "<file>: <path>: <what>".
+void ReportProblems(const ContentProblems& problems);
+
 // The range a number must lie in; both ends included unless said otherwise.
 struct NumberRange {
     double min = -std::numeric_limits<double>::infinity();

@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "content/json_reader.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
 #include "core/campaign.h"
@@ -136,23 +135,28 @@ class LanguageMark : public Script {
 
 // ---- building blocks
 
-// The twenty mission centres, in sheet pixels (y down), from Map/route.json.
+// The twenty mission centres, in sheet pixels (y down), from Map/route.json. A file that cannot be used
+// is reported, problem by problem, and the missions are set in a row instead.
 std::vector<Vec2> RoutePoints() {
-    const auto file = Resources::ArtFolder() / "Map" / "route.json";
-    std::ifstream in(file);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ContentFile file = ContentFile::FromDisk(Resources::ArtFolder() / "Map" / "route.json");
     std::vector<Vec2> points;
-    if (j.is_object() && j.contains("points") && j["points"].is_array())
-        for (const auto& p : j["points"])
-            if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
-                points.push_back({p[0].get<float>(), p[1].get<float>()});
-    if (points.size() != static_cast<size_t>(kMissionCount)) {
-        Report(file.string(), "should hold " + std::to_string(kMissionCount) +
-                                  " mission points; the missions are set in a row");
-        points.clear();
-        for (int n = 0; n < kMissionCount; ++n)
-            points.push_back({140.0f + 85.0f * static_cast<float>(n), 540.0f});
+    if (auto root = file.root().Object()) {
+        if (auto list = root->Require("points").List(kMissionCount, kMissionCount))
+            for (const JsonValue& entry : *list) {
+                auto pair = entry.List(2, 2);
+                if (!pair) continue;
+                auto x = (*pair)[0].Number({0, kSheet.x});
+                auto y = (*pair)[1].Number({0, kSheet.y});
+                if (x && y) points.push_back({*x, *y});
+            }
+        root->Finish("the route file holds only \"points\"");
     }
+    if (file.ok()) return points;
+    ReportProblems(file.problems());
+    Report(file.name(), "the missions are set in a row instead");
+    points.clear();
+    for (int n = 0; n < kMissionCount; ++n)
+        points.push_back({140.0f + 85.0f * static_cast<float>(n), 540.0f});
     return points;
 }
 

@@ -23,8 +23,10 @@ TEST_P(AppSettingsTest, UsesWhatItCanAndNamesTheRest) {
         std::filesystem::path(::testing::TempDir()) / (std::string("settings_") + c.name + ".json");
     std::filesystem::remove(file);
     if (c.text) std::ofstream(file) << c.text;
-    std::string problem = "stale";
-    const AppSettings s = ReadAppSettings(file, &problem);
+    fm::ContentProblems problems{{"stale", "", "stale"}};
+    const AppSettings s = ReadAppSettings(file, &problems);
+    std::string problem;
+    for (const auto& p : problems) problem += p.Text() + "\n";
     const AppSettings fallback;
     if (*c.problem) {
         EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
@@ -44,20 +46,29 @@ INSTANTIATE_TEST_SUITE_P(
     Files, AppSettingsTest,
     ::testing::Values(
         Case{"good", kGood, "", true, true}, Case{"missing", nullptr, "cannot be read", false, false},
-        Case{"truncated", R"({"adverts": {"applicationId": "app-1")", "not valid JSON", false, false},
-        Case{"array", "[1, 2]", "one JSON object", false, false},
+        Case{"truncated", R"({"adverts": {"applicationId": "app-1")", "syntax error", false, false},
+        Case{"array", "[1, 2]", "should be an object", false, false},
         Case{"url_number", R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1"},
                                            "privacyPolicyUrl": 7})",
-             "privacyPolicyUrl should be text", true, false},
+             "privacyPolicyUrl: should be text", true, false},
         Case{"adverts_text", R"({"adverts": "none", "privacyPolicyUrl": "https://x.example/p"})",
-             "adverts should be an object", false, true},
+             "adverts: should be an object", false, true},
+        Case{"unknown_entry", R"({"privacyPolicyUrl": "https://x.example/p", "adverts": {"unitId": "u"}})",
+             "adverts.unitId: unknown key", false, true},
+        Case{"repeated_entry",
+             R"({"privacyPolicyUrl": "https://x.example/p", "privacyPolicyUrl": "https://y"})",
+             "privacyPolicyUrl: given twice", false, true},
+        Case{"not_a_web_address", R"({"privacyPolicyUrl": "file:///etc/passwd"})", "is not a web address",
+             false, false},
+        Case{"load_time_out_of_range", R"({"adverts": {"houseAdvertLoadSeconds": -1}})", "out of range",
+             false, false},
         Case{"partial", R"({"privacyPolicyUrl": "https://x.example/p"})", "", false, true}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 TEST(AppSettingsFile, TheShippedFileIsWhole) {
-    std::string problem;
-    const AppSettings s = ReadAppSettings(std::filesystem::path(FM_ASSET_DIR) / "settings.json", &problem);
-    EXPECT_EQ(problem, "");
+    fm::ContentProblems problems;
+    const AppSettings s = ReadAppSettings(std::filesystem::path(FM_ASSET_DIR) / "settings.json", &problems);
+    EXPECT_TRUE(problems.empty()) << problems.front().Text();
     EXPECT_FALSE(s.advertApplicationId.empty());
     EXPECT_FALSE(s.interstitialUnitId.empty());
     EXPECT_EQ(s.privacyPolicyUrl.rfind("https://", 0), 0u);
