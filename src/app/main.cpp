@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ads/house_advert.h"
 #include "app/script_runner.h"
+#include "content/assets.h"
 #include "content/demo_scene.h"
+#include "content/mission.h"
 #include "content/scenes.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
@@ -41,6 +44,8 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool noAds = false;
+    std::string assets;
+    bool checkMissions = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -49,7 +54,7 @@ struct Options {
                  "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
                  "                     [--scene NAME] [--script FILE] [--dump-state FILE]\n"
                  "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
-                 "                     [--no-ads]\n");
+                 "                     [--no-ads] [--assets DIR] [--check-missions]\n");
     std::exit(kBadCommandLine);
 }
 
@@ -109,6 +114,13 @@ Options Parse(int argc, char** argv) {
             o.script = text();
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--assets") {
+            o.assets = text();
+            std::error_code ec;
+            if (!std::filesystem::is_directory(o.assets, ec))
+                Usage("--assets: \"" + o.assets + "\" is not a folder");
+        } else if (a == "--check-missions") {
+            o.checkMissions = true;
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at-frame") {
@@ -140,11 +152,25 @@ std::string DefaultPrefsFile() {
     return file;
 }
 
+// --check-missions: every mission file read and checked, one line per problem on stdout.
+int CheckMissions() {
+    fm::RegisterPlaceableKinds();
+    const fm::ContentProblems problems = fm::CheckMissions();
+    for (const fm::ContentProblem& p : problems) std::printf("%s\n", p.Text().c_str());
+    const std::string folder = (fm::AssetsFolder() / "missions").string();
+    fm::Report(folder, problems.empty() ? "every mission is good"
+                                        : std::to_string(problems.size()) +
+                                              (problems.size() == 1 ? " problem" : " problems"));
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fm::SetProgramName("forward-march");
     const Options opt = Parse(argc, argv);
+    if (!opt.assets.empty()) fm::SetAssetsFolder(opt.assets);
+    if (opt.checkMissions) return CheckMissions();
 
     ScriptRunner script;
     if (!opt.script.empty()) {

@@ -505,6 +505,18 @@ ContentProblems CheckMissions(const MissionOptions& options) {
     return out;
 }
 
+std::string CannotStartMessage(int n, const ContentProblems& problems, std::string_view language) {
+    const bool ru = language == "RU";
+    std::string out = ru ? "Миссия " + std::to_string(n) + " не может начаться:"
+                         : "Mission " + std::to_string(n) + " cannot start:";
+    if (!problems.empty()) out += "\n" + problems.front().Text();
+    if (problems.size() > 1) {
+        const std::string more = std::to_string(problems.size() - 1);
+        out += ru ? "\n(и ещё " + more + " в журнале)" : "\n(and " + more + " more in the log)";
+    }
+    return out;
+}
+
 // ---- placing
 
 std::vector<SceneObject*> PlaceMission(PlaceContext& context) {

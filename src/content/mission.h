@@ -190,6 +190,10 @@ MissionLoad LoadMission(int n, const MissionOptions& options = {});
 // Every mission of the campaign, 0 to 19: the problems of all of them, in order (none when all are good).
 ContentProblems CheckMissions(const MissionOptions& options = {});
 
+// What the player is told when mission `n` cannot start, in `language` ("RU" or "EN"): the first problem
+// (file, path and what is wrong) and how many more there are. The rest go to the log.
+std::string CannotStartMessage(int n, const ContentProblems& problems, std::string_view language);
+
 // Places a valid mission: every placement's factory in the order of `Mission::All`, then the links.
 // Returns the placed objects in the same order.
 std::vector<SceneObject*> PlaceMission(PlaceContext& context);

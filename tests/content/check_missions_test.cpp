@@ -1,0 +1,72 @@
+// forward-march --check-missions: the shipped missions are good; a damaged copy read with --assets gives
+// one line per problem, in file order, and exit code 1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "assets_copy.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs the check; its output goes through files of the running test's own name in `scratch`.
+Outcome CheckMissions(const std::string& extra, const std::filesystem::path& scratch) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto out = scratch / (name + "_out.txt"), err = scratch / (name + "_err.txt");
+    const std::string cmd = std::string("'") + FM_GAME_BINARY + "' --check-missions " + extra + " >'" +
+                            out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    r.out = read(out);
+    r.err = read(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+}
+
+TEST(CheckMissions, TheShippedMissionsAreGood) {
+    const Outcome r = CheckMissions("", ::testing::TempDir());
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("every mission is good"), std::string::npos) << r.err;
+}
+
+TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
+    AssetsCopy copy;
+    copy.Write("missions/stage_3.json", R"({"theme": "fields", "stopLine": 40, "hero": {"x": -7},
+        "enemies": [{"kind": "En_99", "x": 10}, {"kind": "E_Base", "x": 12, "delay": 0}]})");
+    std::filesystem::remove(copy.path / "missions" / "stage_7.json");
+    copy.Write("missions/stage_12.json", "{\"theme\": \"town\",");
+
+    const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'", copy.path);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "stage_3.json: enemies[0].kind: unknown kind \"En_99\"\n"
+        "stage_3.json: enemies[1].delay: 0 is out of range (more than 0 and at most 60)\n"
+        "stage_7.json: cannot be read (No such file or directory)\n"
+        "stage_12.json: line 1, column 18: syntax error while parsing object key - unexpected end of input; "
+        "expected string literal\n");
+    EXPECT_NE(r.err.find("4 problems"), std::string::npos) << r.err;
+}
+
+TEST(CheckMissions, AssetsMustBeAFolder) {
+    const Outcome r = CheckMissions("--assets /no/such/folder", ::testing::TempDir());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--assets: \"/no/such/folder\" is not a folder"), std::string::npos) << r.err;
+}
+
+}  // namespace
