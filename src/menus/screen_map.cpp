@@ -4,6 +4,7 @@
 
 #include "ads/admob.h"
 #include "audio/sound_manager.h"
+#include "content/mission.h"
 #include "core/campaign.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
@@ -77,8 +78,16 @@ void ScreenMap::UpdateBtns() {
 
 void ScreenMap::StartLevel() {
     if (isQuite || !GM) return;
-    isQuite = true;
     if (SM) SM->PlaySound(3);
+    // The battlefield is read and checked before anything changes: with a bad file the map stays as it
+    // is, nothing is saved, and the player is told what is wrong.
+    const fm::MissionLoad mission = fm::LoadMission(GM->curLevel);
+    if (!mission.ok()) {
+        fm::ReportProblems(mission.problems);
+        GM->ShowPopInfo(fm::CannotStartMessage(GM->curLevel, mission.problems, GM->language));
+        return;
+    }
+    isQuite = true;
     GM->isFromBattle = true;
     GM->freeExp = 0;
     GM->max_enemies = 0;
