@@ -1,11 +1,12 @@
 // Keys by name and the window's focus, as scripts read them frame by frame.
+#include "platform/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "world.h"
 
 namespace fm {
@@ -20,9 +21,9 @@ class Reader : public Script {
     std::string key = "Escape";
     std::vector<Seen> frames;
     void OnFrame() override {
-        Seen s{Input::KeyPressed(key), Input::KeyHeld(key),      Input::KeyReleased(key),
+        Seen s{Input::KeyPressed(key),   Input::KeyHeld(key),      Input::KeyReleased(key),
                Input::TakeKeyPress(key), Input::TakeKeyPress(key), Input::focused(),
-               Input::focusLost(),       Input::focusGained(),      Input::minimised()};
+               Input::focusLost(),       Input::focusGained(),     Input::minimised()};
         frames.push_back(s);
     }
 };
@@ -43,7 +44,10 @@ TEST(Keys, PressedAndReleasedLastOneFrameHeldLastsAndEachPressIsTakenOnce) {
     struct Want {
         bool pressed, held, released;
     };
-    const Want want[] = {{true, true, false}, {false, true, false}, {true, true, true}, {false, false, true},
+    const Want want[] = {{true, true, false},
+                         {false, true, false},
+                         {true, true, true},
+                         {false, false, true},
                          {false, false, false}};
     ASSERT_EQ(r.frames.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -75,7 +79,7 @@ TEST(Focus, ChangesShowForOneFrameAndTheStateStays) {
     struct Want {
         bool focused, lost, gained, minimised;
     };
-    const Want want[] = {{true, false, false, false}, {false, true, false, false},
+    const Want want[] = {{true, false, false, false},  {false, true, false, false},
                          {false, false, false, false}, {true, false, true, false},
                          {false, true, false, true},   {true, false, true, false}};
     ASSERT_EQ(r.frames.size(), std::size(want));
