@@ -1,0 +1,179 @@
+// Layout of the battlefield. World: the camera's y is 0 and it sees 5.25 units up and down; the ground
+// line is the mission's, the figures walk 0.64 above it. HUD: the money counter at the top left, the
+// progress bar at the top centre, the top right kept free for the pause button, the bottom corners for
+// the ability buttons.
+#include "content/battlefield.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/level_manager.h"
+#include "battle/player.h"
+#include "battle/pool.h"
+#include "content/battle_rigs.h"
+#include "content/scenes.h"
+#include "content/ui_build.h"
+#include "enemies/e_base.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace fm {
+
+namespace {
+
+const Color kGoldLight = Color::Rgb(0xFFDB73);
+const Color kInk = Color::Rgb(0x1E2118);
+constexpr int kHudSortOrder = 10;
+
+// A picture that repeats sideways and keeps to the camera, scrolling at `scroll` times the camera's
+// speed: 1 moves with the ground, 0 stays put like the sky at the horizon.
+class BackdropLayer : public Script {
+  public:
+    Ref<SpriteRenderer> picture;
+    float scroll = 1;
+    float tile = 1;  // width of one repeat, world units
+    float y = 0, z = 0;
+
+    void OnFrame() override {
+        Camera* cam = Camera::main();
+        if (!cam || !picture) return;
+        const float x = cam->object().position().x;
+        const float width = 2 * cam->HalfWidth() + 2;
+        object().SetPosition({x, y, z});
+        picture->size.x = width;
+        picture->material.textureScale.x = width / tile;
+        const float offset = (x - width * 0.5f) * scroll / tile;
+        picture->material.textureOffset.x = offset - std::floor(offset);
+    }
+};
+
+struct Layer {
+    std::string sprite;
+    float width, height;  // one repeat, world units
+    float y;              // centre, from the ground line
+    float z;
+    float scroll;
+};
+
+struct Theme {
+    Color earth;  // below the ground strip
+    std::vector<Layer> layers;
+};
+
+Theme ThemeFor(const std::string& name) {
+    if (name == "snow")
+        return {Color::Rgb(0xC5D3DA),
+                {{"Battle/Snow/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
+                 {"Battle/Snow/Far", 19.2f, 4.0f, 1.6f, 30, 0.2f},
+                 {"Battle/Snow/Near", 19.2f, 3.0f, 1.2f, 20, 0.5f},
+                 {"Battle/Snow/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
+    if (name == "town")
+        return {Color::Rgb(0x4E3420),
+                {{"Battle/Town/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
+                 {"Battle/Town/Far", 19.2f, 4.0f, 1.6f, 30, 0.2f},
+                 {"Battle/Town/Near", 19.2f, 3.0f, 1.2f, 20, 0.5f},
+                 {"Battle/Town/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
+    return {Color::Rgb(0x4E3420),
+            {{"Battle/Fields/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
+             {"Battle/Fields/Far", 19.2f, 4.0f, 1.6f, 30, 0.2f},
+             {"Battle/Fields/Near", 19.2f, 3.0f, 1.2f, 20, 0.5f},
+             {"Battle/Fields/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
+}
+
+void Backdrop(const Theme& theme, float groundY) {
+    SceneObject& root = Engine::Current().CreateObject("backdrop");
+    for (const Layer& l : theme.layers) {
+        SceneObject& o = Engine::Current().CreateObject(l.sprite.substr(l.sprite.rfind('/') + 1), &root);
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.SetSprite(l.sprite);
+        r.size = {l.width, l.height};
+        auto& layer = o.AddComponent<BackdropLayer>();
+        layer.picture = r;
+        layer.scroll = l.scroll;
+        layer.tile = l.width;
+        layer.y = groundY + l.y;
+        layer.z = l.z;
+        o.SetPosition({0, layer.y, l.z});
+    }
+}
+
+SceneObject& Hud(LevelManager& lm) {
+    SceneObject& hud = CanvasRoot("HUD", kHudSortOrder);
+    hud.AddComponent<UIRect>().Fill();
+
+    SceneObject& money = UIElement("money", hud, {0, 1}, {360, 90}, {210, -66});
+    AddImage(money, "Battle/HudPlate");
+    AddImage(UIElement("coin", money, {0, 0.5f}, {64, 64}, {52, 0}), "UI/IconCoin");
+    SceneObject& num = UIElement("moneyNum", money, {0, 0.5f}, {240, 64}, {216, 0});
+    UIText& t = AddText(num, "0", 40, kGoldLight, true, true);
+    t.alignment = TextAnchor::Left;
+    lm.moneyNum = t;
+
+    // The bar is laid out in its own 240 units, drawn twice that size: the arrow runs over x 5..235.
+    SceneObject& bar = UIElement("progress", hud, {0.5f, 1}, {240, 20}, {0, -58});
+    bar.SetLocalScale({2, 2, 1});
+    AddImage(bar, "Battle/ProgressBar");
+    AddImage(UIElement("finish", bar, {1, 0.5f}, {20, 24}, {4, 6}), "Battle/ProgressFlag");
+    SceneObject& arrow = UIElement("arrow", bar, {0, 0.5f}, {16, 16}, {5, -12});
+    AddImage(arrow, "Battle/ProgressArrow");
+    lm.arrow = arrow;
+    return hud;
+}
+
+}  // namespace
+
+LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
+    Engine& engine = Engine::Current();
+    const Theme theme = ThemeFor(frame.theme);
+    SceneObject& cam = engine.CreateObject("LevelManager");
+    cam.tag = "MainCamera";
+    cam.SetPosition({0, 0, -10});
+    auto& camera = cam.AddComponent<Camera>();
+    camera.orthographicSize = kBattleCameraSize;
+    camera.background = theme.earth;
+    LevelManager& lm = cam.AddComponent<LevelManager>();
+
+    Backdrop(theme, frame.groundY);
+    SceneObject& stop = engine.CreateObject("StopLine");
+    stop.tag = "StopLine";
+    stop.SetPosition({frame.stopLineX, frame.groundY, 0});
+    stop.AddComponent<SpriteRenderer>().SetSprite("Battle/StopLine");
+
+    SceneObject& pool = engine.CreateObject("Pool");
+    Pool& p = pool.AddComponent<Pool>();
+    p.damageNum = DamageNumberTemplate();
+    p.critNum = CritNumberTemplate();
+    p.bonePref = BoneTemplate();
+    p.moneyPref = CoinTemplate();
+    p.scullPref = SkullTemplate();
+
+    SceneObject& hud = Hud(lm);
+    SceneObject& report = UIFill("report", hud);
+    report.SetActive(false);
+    lm.report = report;
+    if (frame.tutorial) {
+        SceneObject& tutorial = UIFill("tutorial", hud);
+        tutorial.SetActive(false);
+        lm.tutorial = tutorial;
+    }
+    return lm;
+}
+
+Player& PlaceHero(LevelManager& lm, Vec3 at) {
+    Player& p = BuildHero({at.x, Player::kLineY, Player::kLineZ});
+    lm.player = p.object();
+    return p;
+}
+
+E_Base& PlacePlainEnemy(Vec3 at, float hp_level, float dam_level, float delay) {
+    E_Base& e = BuildEnemy<E_Base>("E_Base", at);
+    e.hp_level = hp_level;
+    e.dam_level = dam_level;
+    e.delay = delay;
+    return e;
+}
+
+}  // namespace fm

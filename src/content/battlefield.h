@@ -1,0 +1,34 @@
+// The one battlefield builder behind every "Stage_N": the camera with the level controller, the backdrop
+// layers of the mission's theme, the ground, the end line, the HUD and the pool. The hero and the
+// enemies are placed onto it afterwards, each by its own factory.
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+class LevelManager;
+class Player;
+class E_Base;
+
+namespace fm {
+
+struct BattlefieldFrame {
+    std::string theme = "fields";  // "fields", "town" or "snow": the backdrop
+    float groundY = -2.5f;         // world y of the ground line the figures stand on
+    float stopLineX = 40;          // world x of the end line
+    bool tutorial = false;         // mission 0 has the tutorial panel
+};
+
+// Builds everything but the figures and returns the level controller.
+LevelManager& BuildBattlefield(const BattlefieldFrame& frame);
+// The hero at `at`; the camera follows him.
+Player& PlaceHero(LevelManager& lm, Vec3 at);
+// A plain enemy soldier with its multipliers.
+E_Base& PlacePlainEnemy(Vec3 at, float hp_level, float dam_level, float delay);
+
+// Orthographic size of the battle camera: half the visible height, in world units.
+constexpr float kBattleCameraSize = 5.25f;
+
+}  // namespace fm

@@ -1,0 +1,161 @@
+#include "enemies/e_base.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "audio/sound_manager.h"
+#include "battle/level_manager.h"
+#include "battle/player.h"
+#include "battle/pool.h"
+#include "core/game_manager.h"
+#include "core/state_dump.h"
+#include "enemies/e_hp.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+
+namespace {
+// Within this distance right of the battle camera an enemy wakes up.
+constexpr float kActivationDistance = 12.0f;
+}  // namespace
+
+void E_Base::OnCreated() {
+    Expose("AnimationEvent", [this] { AnimationEvent(); });
+}
+
+void E_Base::OnFirstFrame() {
+    GM = GameManager::instance;
+    SM = SoundManager::instance;
+    if (!GM) return;
+    ExtraInit();
+    GM->max_enemies += 1;
+    const int L = GM->curLevel;
+    maxLife = static_cast<int>(hp_level * static_cast<float>(TableAt(GM->en_hp_arr, L)));
+    curLife = maxLife;
+    exp = static_cast<int>(hp_level * static_cast<float>(maxLife) * 1.4f);
+    money = static_cast<int>(hp_level * static_cast<float>(TableAt(GM->en_reward_arr, L)));
+    damage = static_cast<int>(dam_level * static_cast<float>(TableAt(GM->en_dam_arr, L)));
+    if (animationGun) animationGun->enabled = false;
+    StartRoutine("CheckActive", CheckActive());
+}
+
+fm::Routine E_Base::CheckActive() {
+    for (;;) {
+        if (isActive) co_return;
+        if (object().position().x - GM->camPosX < kActivationDistance) {
+            isActive = true;
+            GM->enemiesArr.emplace_back(this);
+            GM->isChange = true;
+            timer = fm::Time::time() + 1.0f;
+        }
+        co_await fm::Wait(1.0f);
+    }
+}
+
+void E_Base::OnFrame() {
+    if (!GM || !GM->isPlay || !isActive) return;
+    if (curLife != 0) {
+        Aiming();
+        Attack();
+    } else {
+        Die();
+    }
+}
+
+void E_Base::SoundAttack() {
+    if (SM) SM->Gun_2();
+}
+
+void E_Base::Aiming() {
+    if (!bodyAim) return;
+    const fm::Vec3 at = object().position();
+    const fm::Vec2 v{GM->playerPos.x - at.x, GM->playerPos.y - at.y};
+    const float len = v.Length();
+    const float a =
+        len > 0 ? std::acos(std::clamp(v.x / len, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float> : 0;
+    const float z = at.y < GM->playerPos.y ? a - 180.0f : -a - 180.0f;
+    bodyAim->SetEulerAngles({0, 0, z});
+}
+
+void E_Base::Attack() {
+    if (!(timer < fm::Time::time())) return;
+    if (animationGun) animationGun->enabled = true;
+    timer = fm::Time::time() + delay + fm::Random::Range(0.1f, 0.5f);
+    if (animationGun) animationGun->Reset();
+    PlayAnimation();
+    if (GM->player) GM->player->DamGun(damage);
+    SoundAttack();
+}
+
+void E_Base::PlayAnimation() {
+    if (animationGun) animationGun->Play("EnemyGun");
+}
+
+void E_Base::DamGun(int n) {
+    Damage(n);
+}
+
+void E_Base::DamKnife(int n) {
+    Damage(n);
+}
+
+void E_Base::DamExplosion(int n) {
+    Damage(n);
+}
+
+void E_Base::Damage(int n) {
+    if (!isActive || !GM) return;
+    curLife -= n;
+    if (GM->pool) GM->pool->damage(object().position(), n);
+    if (curLife <= 0) curLife = 0;
+    // An enemy with no hit points at all reads as an empty bar rather than a division by zero.
+    if (hp) hp->ScaleUpdate(maxLife > 0 ? static_cast<float>(curLife) / static_cast<float>(maxLife) : 0.0f);
+}
+
+void E_Base::Die() {
+    GM->cur_money += money;
+    if (GM->LM) GM->LM->UpdateMoney();
+    GM->freeExp += exp;
+    GM->cur_enemies += 1;
+    const fm::Vec3 at = object().position();
+    if (Pool* pool = GM->pool.get()) {
+        for (int i = 0; i < 4; ++i) pool->bone(at);
+        for (int i = 0; i < 3; ++i) pool->money(at);
+        pool->scull(at);
+    }
+    if (SM) SM->DieMan();
+    Free();
+}
+
+void E_Base::Free() {
+    if (isFree) return;
+    isFree = true;
+    if (GM) {
+        auto& list = GM->enemiesArr;
+        for (size_t i = list.size(); i-- > 0;)
+            if (list[i].get() == this) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                GM->isChange = true;
+                break;
+            }
+    }
+    fm::Destroy(object());
+}
+
+void E_aim::OnCreated() {
+    GM = GameManager::instance;
+}
+
+namespace {
+// Every enemy of the battle, active or not, in creation order.
+const StateContributor kDump("Enemies", [](nlohmann::json& out) {
+    if (!GameManager::instance || !GameManager::instance->LM) return;
+    nlohmann::json list = nlohmann::json::array();
+    for (fm::SceneObject* o : fm::Engine::Current().FindAllWithTag("Enemy"))
+        if (const E_Base* e = o->GetComponent<E_Base>())
+            list.push_back({{"kind", o->name},
+                            {"x", JsonFloat(o->position().x)},
+                            {"hp", e->curLife},
+                            {"active", e->isActive}});
+    out["enemies"] = list;
+});
+}  // namespace
