@@ -1,0 +1,110 @@
+// The level controller: the camera and its end, the shake, the progress arrow, the money counter, the
+// tutorial's moment and the report.
+#include <cmath>
+
+#include "battle_fixture.h"
+#include "platform/ui.h"
+
+namespace {
+
+using LevelManagerTest = BattleFixture;
+
+TEST_F(LevelManagerTest, CameraLeadsTheHeroAndStopsAtTheEndLineWhileHeWalksOnToWin) {
+    StartWith({}, {.stopLineX = 12});
+    EXPECT_EQ(gm().LM.get(), &lm());
+    EXPECT_FLOAT_EQ(lm().maxDistance, 12);
+    EXPECT_FLOAT_EQ(hero().maxDistance, 22);
+    game.Frames(30);
+    EXPECT_FLOAT_EQ(gm().camPosX, hero().object().position().x + 7);
+    EXPECT_FLOAT_EQ(lm().object().position().x, gm().camPosX);
+    EXPECT_FLOAT_EQ(lm().object().position().z, -10);
+
+    ASSERT_TRUE(game.RunUntil([&] { return !lm().isFollow; }, 600));
+    const float stop = gm().camPosX;
+    EXPECT_GE(stop, 12);
+    EXPECT_LT(stop, 12.2f);
+    ASSERT_TRUE(game.RunUntil([&] { return gm().isStageComplete; }, 900)) << "the hero never won";
+    EXPECT_FLOAT_EQ(gm().camPosX, stop);
+    EXPECT_GT(hero().posX, 22);
+    EXPECT_FALSE(gm().isPlay);
+    EXPECT_TRUE(Shown("report"));
+}
+
+TEST_F(LevelManagerTest, AShakeLastsFifteenFramesAndASecondDoesNotRestartIt) {
+    StartWith({});
+    lm().Shake();
+    int shaken = 0;
+    float most = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 4) lm().Shake();
+        game.Frames(1);
+        const float y = lm().object().position().y;
+        if (lm().isShake || y != 0) ++shaken;
+        most = std::max(most, std::fabs(y));
+    }
+    EXPECT_EQ(shaken, 14);  // the fifteenth frame ends it and puts the camera back at 0
+    EXPECT_LE(most, 0.15f);
+    EXPECT_GT(most, 0.1f);
+    EXPECT_EQ(lm().object().position().y, 0);
+}
+
+TEST_F(LevelManagerTest, TheArrowMovesInSecondStepsFromFiveToTheEndOfTheBar) {
+    StartWith({}, {.stopLineX = 14});
+    fm::SceneObject& arrow = *lm().arrow;
+    EXPECT_FLOAT_EQ(arrow.localPosition().y, -12);
+    EXPECT_FLOAT_EQ(arrow.localPosition().x, 5);  // the first step comes before the camera has moved
+    game.Frames(30);
+    EXPECT_FLOAT_EQ(arrow.localPosition().x, 5) << "between steps the arrow stands";
+    Seconds(0.6f);
+    // The second step: the camera has gone on from the hero's start + 7 since then.
+    EXPECT_GT(arrow.localPosition().x, 5 + 7.0f / 14 * 230);
+    EXPECT_LE(arrow.localPosition().x, 5 + gm().camPosX / 14 * 230);
+    ASSERT_TRUE(game.RunUntil([&] { return !lm().isFollow; }, 600));
+    Seconds(1.1f);
+    EXPECT_NEAR(arrow.localPosition().x, 5 + gm().camPosX / 14 * 230, 1e-3);
+    EXPECT_NEAR(arrow.localPosition().x, 235, 2);
+}
+
+TEST_F(LevelManagerTest, MoneyShowsWhatIsOwnedPlusWhatThisBattleEarned) {
+    gm().total_money = 120;
+    StartWith({{10, 1, 0, 5}});
+    auto text = [&] { return lm().moneyNum->text; };
+    EXPECT_EQ(text(), "120");
+    E_Base& e = *Enemies()[0];
+    ASSERT_TRUE(game.RunUntil([&] { return gm().cur_enemies == 1; }, 600));
+    EXPECT_GT(e.money, 0);
+    EXPECT_EQ(text(), std::to_string(120 + gm().cur_money));
+}
+
+struct TutorialCase {
+    int level;
+    bool opens;
+};
+class TutorialMoment : public BattleFixture, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialMoment, OpensAboutFiveSecondsIntoMissionZeroOnly) {
+    StartWith({}, {.stopLineX = 200, .tutorial = GetParam().opens}, GetParam().level);
+    const float start = game.now();
+    ASSERT_TRUE(game.RunUntil([&] { return Shown("tutorial"); }, 7 * 60) == GetParam().opens);
+    if (GetParam().opens) {
+        EXPECT_GE(game.now() - start, 5.0f);
+        EXPECT_LE(game.now() - start, 5.6f);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Missions, TutorialMoment,
+                         ::testing::Values(TutorialCase{0, true}, TutorialCase{3, false}));
+
+TEST_F(LevelManagerTest, TheReportOpensOnceAndTheEnemiesAreFreedBeforeLeaving) {
+    StartWith({{10}});
+    Seconds(1.5f);
+    ASSERT_EQ(gm().enemiesArr.size(), 1u);
+    lm().OpenRepotr();  // as the pause screen's quit does
+    lm().OpenRepotr();
+    EXPECT_FALSE(gm().isPlay);
+    EXPECT_FALSE(gm().isStageComplete);
+    EXPECT_TRUE(Shown("report"));
+    lm().Free_level();
+    EXPECT_TRUE(gm().enemiesArr.empty());
+}
+
+}  // namespace
