@@ -8,6 +8,7 @@
 
 #include "battle/debris.h"
 #include "battle/player.h"
+#include "core/game_manager.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
 #include "platform/animator.h"
@@ -18,36 +19,32 @@ namespace fm {
 
 namespace {
 
-const Color kInk = Color::Rgb(0x1E2118);
-const Color kHeroHp = Color::Rgb(0x7A9146);
-const Color kEnemyHp = Color::Rgb(0xC9392B);
-const Color kBarBack = Color::Rgb(0x1E2118, 0.75f);
-const Color kFlash = Color::Rgb(0xFFDB73);
+const Color kFlashStart = Color::Rgb(0xFFDB73);
+const Color kFlashEnd = Color::Rgb(0xF2B33A, 0.5f);
 const Color kNumber = Color::Rgb(0xF6F0DE);
 const Color kCrit = Color::Rgb(0xF2B33A);
 
-// ---- the hero
-constexpr Vec3 kHeroShoulder{0.02f, 0.42f, 0};  // the pivot of the turning body
-constexpr Vec3 kHeroTorso{-0.04f, -0.12f, 0};   // from the shoulder
-constexpr Vec3 kHeroHead{-0.04f, 0.36f, 0};
-constexpr Vec3 kHeroGun{0.36f, -0.06f, 0};
-constexpr Vec3 kHeroMuzzle{0.34f, 0.06f, 0};  // from the gun
-constexpr Vec3 kHeroMachine{0.34f, -0.12f, 0};
-constexpr Vec3 kHeroMachineMuzzle{0.52f, 0.04f, 0};
-constexpr Vec3 kHeroBack{-0.3f, 0.36f, 0};
-constexpr Vec3 kHeroLegs{0, -0.1f, 0};
-constexpr Vec3 kHeroHpBar{-0.4f, 1.34f, 0};  // the bar's left end
-constexpr Vec2 kHpBarSize{0.8f, 0.09f};
-constexpr Vec2 kHeroArea{0.7f, 1.7f};
-constexpr float kHeroAreaY = 0.22f;
+// ---- the hero (assets/art/README.md, "the hero rig"); z is the offset from his own, greater further back
+constexpr Vec3 kJoint{-0.10f, 0.15f, 0};  // `body`: the front shoulder, at the height of the barrels
+constexpr Vec3 kBack{-0.29f, -0.12f, 0.05f};
+constexpr Vec3 kLegs{-0.05f, -0.56f, 0.03f};
+constexpr Vec3 kHead{0.05f, 0.46f, 0.02f};
+constexpr Vec3 kTorso{0.01f, -0.16f, 0.01f};
+constexpr Vec3 kGun{0.65f, -0.05f, 0}, kGunArmBack{0.25f, -0.01f, 0.04f}, kGunArmFront{0.19f, -0.04f, -0.01f};
+constexpr Vec3 kMachine{0.61f, -0.06f, 0}, kMachineArmBack{0.26f, -0.08f, 0.04f},
+    kMachineArmFront{0.09f, -0.10f, -0.01f};
+constexpr Vec3 kHpBack{-0.05f, 1.12f, -0.03f}, kHpFill{-0.49f, 1.12f, -0.04f};
+// Muzzles by weapon level, from the joint.
+constexpr Vec2 kGunMuzzle[] = {{0.66f, 0.01f}, {0.76f, 0.02f}, {0.88f, 0.02f}, {0.98f, 0.02f}};
+constexpr Vec2 kMachineMuzzle[] = {{0.92f, 0}, {1.06f, 0}, {1.18f, 0}, {1.32f, 0}};
+constexpr float kFlashBase = 0.26f;  // the flash picture's centre is this far past its base
+constexpr Vec2 kFigureBox{1.3f, 1.9f};
+constexpr float kSoles = 0.92f;  // below a figure's centre
+constexpr float kRunFrame = 1.0f / 15.0f;
 
-// ---- the enemy soldier (faces left)
-constexpr Vec3 kEnemyShoulder{-0.02f, 0.42f, 0};
-constexpr Vec3 kEnemyTorso{0.04f, -0.12f, 0};
-constexpr Vec3 kEnemyHead{0.04f, 0.36f, 0};
-constexpr Vec3 kEnemyGun{-0.36f, -0.06f, 0};
-constexpr Vec3 kEnemyLegs{0, -0.1f, 0};
-constexpr Vec3 kEnemyHpBar{-0.4f, 1.34f, 0};
+// ---- the enemy soldier (faces left): the whole figure turns about its shoulder while a stand-in
+constexpr Vec3 kEnemyJoint{0.05f, 0.15f, 0};
+constexpr Vec2 kEnemyMuzzle{-0.66f, 0.03f};  // from the joint
 
 SceneObject& Part(const std::string& name, SceneObject& parent, Vec3 at) {
     SceneObject& o = Engine::Current().CreateObject(name, &parent);
@@ -61,70 +58,63 @@ SpriteRenderer& Picture(SceneObject& o, const std::string& sprite) {
     return r;
 }
 
-// A bar whose fill shrinks toward its left end: the returned object is the fill's pivot.
-SceneObject& Bar(SceneObject& parent, const std::string& name, Vec3 leftEnd, Color fill) {
-    SceneObject& holder = Part(name + "Bar", parent, leftEnd);
-    SceneObject& back = Part("back", holder, {kHpBarSize.x * 0.5f, 0, 0.01f});
-    auto& b = Picture(back, "UI/White");
-    b.color = kBarBack;
-    b.size = {kHpBarSize.x + 0.06f, kHpBarSize.y + 0.06f};
-    SceneObject& pivot = Part(name, holder, {});
-    SceneObject& f = Part("fill", pivot, {kHpBarSize.x * 0.5f, 0, 0});
-    auto& r = Picture(f, "UI/White");
-    r.color = fill;
-    r.size = kHpBarSize;
-    return pivot;
-}
-
-LineRenderer& FlashLine(SceneObject& o) {
+// A shot's flash line from `muzzle` (point 0) along the joint's +x; the game sets point 1 and the width.
+LineRenderer& FlashLine(SceneObject& o, Vec2 muzzle) {
     auto& l = o.AddComponent<LineRenderer>();
     l.useWorldSpace = false;
     l.SetPositionCount(2);
-    l.startColor = kFlash;
-    l.endColor = Color{kFlash.r, kFlash.g, kFlash.b, 0.2f};
+    l.SetPosition(0, Vec3(muzzle));
+    l.SetPosition(1, Vec3(muzzle));
+    l.startColor = kFlashStart;
+    l.endColor = kFlashEnd;
     l.startWidth = l.endWidth = 0;
     return l;
 }
 
-// A kick of `part` along x by `kick` and back over `length` seconds.
-std::shared_ptr<AnimClip> Recoil(const std::string& part, float x, float kick, float length) {
+// The starburst at a muzzle, hidden (alpha 0) until a shot's animation shows it.
+void MuzzleFlash(SceneObject& parent, Vec2 muzzle, float z, bool left) {
+    SceneObject& o = Part("flash", parent, {muzzle.x + (left ? -kFlashBase : kFlashBase), muzzle.y, z});
+    auto& r = Picture(o, "Fx/MuzzleFlash");
+    r.flipX = left;
+    r.color.a = 0;
+}
+
+using Keys = std::vector<std::pair<float, float>>;
+
+// A kick back of `parts` by `kick` (and up by `turn` degrees) at `peak`, home at `home`, with the
+// muzzle flash fading out by `flashOut`.
+std::shared_ptr<AnimClip> Shot(float length, const std::vector<std::pair<std::string, Vec3>>& parts,
+                               float kick, float turn, float peak, float home, float flashOut) {
     auto c = std::make_shared<AnimClip>();
     c->length = length;
     c->loop = false;
-    c->tracks.push_back({part, AnimProperty::PositionX, {{0, x}, {length * 0.25f, x + kick}, {length, x}}});
+    for (const auto& [name, at] : parts) {
+        c->tracks.push_back(
+            {name, AnimProperty::PositionX, Keys{{0, at.x}, {peak, at.x + kick}, {home, at.x}}});
+        if (turn != 0)
+            c->tracks.push_back({name, AnimProperty::RotationZ, Keys{{0, 0}, {peak, turn}, {home, 0}}});
+    }
+    c->tracks.push_back({"flash", AnimProperty::Alpha, Keys{{0, 1}, {flashOut, 0}}});
     return c;
 }
 
-// Two legs swinging about the hip, one stride every `stride` seconds.
-std::shared_ptr<AnimClip> Stride(float swing, float stride) {
+std::shared_ptr<AnimClip> RunCycle() {
     auto c = std::make_shared<AnimClip>();
-    c->length = stride;
-    c->loop = true;
-    const float h = stride * 0.5f;
-    c->tracks.push_back({"legFront", AnimProperty::RotationZ, {{0, swing}, {h, -swing}, {stride, swing}}});
-    c->tracks.push_back({"legBack", AnimProperty::RotationZ, {{0, -swing}, {h, swing}, {stride, -swing}}});
+    c->length = 6 * kRunFrame;
+    AnimFrames f;
+    for (int i = 0; i < 6; ++i) f.frames.push_back({i * kRunFrame, "Player/Legs/Run_" + std::to_string(i)});
+    c->frames.push_back(f);
     return c;
 }
 
-// One variant of the turning body: torso, head and weapon, with its flash line at the muzzle.
-struct BodyVariant {
-    SpriteRenderer *torso, *head, *weapon;
-    LineRenderer* line;
-    Animator* animator;
-};
-BodyVariant Variant(SceneObject& body, const std::string& name, const std::string& suffix,
-                    const std::string& weaponName, Vec3 weaponAt, Vec3 muzzle, const std::string& state,
-                    float kick, float length) {
-    SceneObject& v = Part(name, body, {});
-    BodyVariant out{};
-    out.torso = &Picture(Part("body" + suffix, v, kHeroTorso), "");
-    out.head = &Picture(Part("head" + suffix, v, kHeroHead), "");
-    SceneObject& weapon = Part(weaponName, v, weaponAt);
-    out.weapon = &Picture(weapon, "");
-    out.line = &FlashLine(Part("line", weapon, {muzzle.x, muzzle.y, -0.01f}));
-    out.animator = &v.AddComponent<Animator>();
-    out.animator->states[state] = Recoil(weaponName, weaponAt.x, kick, length);
-    return out;
+void FigureArea(SceneObject& o) {
+    o.AddComponent<BoxArea>().size = kFigureBox;
+}
+
+// The muzzle of a weapon level; a level out of the table's range reads its nearest end.
+template <size_t N>
+Vec2 MuzzleAt(const Vec2 (&table)[N], int level) {
+    return table[level < 0 ? 0 : level >= static_cast<int>(N) ? N - 1 : static_cast<size_t>(level)];
 }
 
 }  // namespace
@@ -133,78 +123,95 @@ Player& BuildHero(Vec3 at) {
     SceneObject& root = Engine::Current().CreateObject("Player");
     root.tag = "Player";
     root.SetPosition(at);
-    auto& area = root.AddComponent<BoxArea>();
-    area.size = kHeroArea;
-    area.offset = {0, kHeroAreaY};
+    FigureArea(root);
     Player& p = root.AddComponent<Player>();
+    // The flash lines start at the muzzle of the weapon he carries into this battle.
+    const GameManager* gm = GameManager::instance;
+    const int gunLevel = gm ? TableAt(gm->upgradeArr, 0) : 0,
+              machineLevel = gm ? TableAt(gm->upgradeArr, 1) : 0;
 
-    p.back = Picture(Part("back", root, {kHeroBack.x, kHeroBack.y, 0.05f}), "");
-
-    SceneObject& legRun = Part("legRun", root, kHeroLegs);
-    Picture(Part("legBack", legRun, {0, 0, 0.02f}), "Player/Legs/Leg_Back");
-    Picture(Part("legFront", legRun, {}), "Player/Legs/Leg_Front");
+    SceneObject& legStop = Part("legStop", root, kLegs);
+    Picture(legStop, "Player/Legs/Stand");
+    SceneObject& legRun = Part("legRun", root, kLegs);
+    Picture(legRun, "Player/Legs/Run_0");
     auto& run = legRun.AddComponent<Animator>();
-    run.states["Run"] = Stride(24.0f, 0.5f);
+    run.states["Run"] = RunCycle();
     run.defaultState = "Run";
-    SceneObject& legStop = Part("legStop", root, kHeroLegs);
-    Picture(legStop, "Player/Legs/Legs_Stand");
-    legRun.SetActive(false);  // isRun is false until his first step
+    legRun.SetActive(false);  // he stands until his first step
 
-    SceneObject& body = Part("body", root, kHeroShoulder);
-    const BodyVariant g =
-        Variant(body, "bodyGun", "_1", "gun", kHeroGun, kHeroMuzzle, "ShotGun", -0.08f, 0.16f);
-    const BodyVariant m = Variant(body, "bodyMachine", "_2", "machine", kHeroMachine, kHeroMachineMuzzle,
-                                  "ShotMachine", -0.05f, 0.08f);
-    // The machine-gun variant's head and torso are the same sprites; its weapon sits lower.
+    SceneObject& body = Part("body", root, kJoint);
+    p.back = Picture(Part("back", body, kBack), "");
+
+    SceneObject& bodyGun = Part("bodyGun", body, {});
+    Picture(Part("armBack", bodyGun, kGunArmBack), "Player/Arms/GunBack");
+    p.head_1 = Picture(Part("head_1", bodyGun, kHead), "");
+    p.body_1 = Picture(Part("body_1", bodyGun, kTorso), "");
+    p.gun = Picture(Part("gun", bodyGun, kGun), "");
+    Picture(Part("armFront", bodyGun, kGunArmFront), "Player/Arms/GunFront");
+    const Vec2 gunMuzzle = MuzzleAt(kGunMuzzle, gunLevel);
+    p.lineGun = FlashLine(Part("lineGun", bodyGun, {0, 0, -0.02f}), gunMuzzle);
+    MuzzleFlash(bodyGun, gunMuzzle, -0.02f, false);
+    auto& gunAnim = bodyGun.AddComponent<Animator>();
+    gunAnim.states["ShotGun"] =
+        Shot(0.15f, {{"gun", kGun}, {"armFront", kGunArmFront}}, -0.05f, 6, 0.03f, 0.12f, 0.06f);
+    p.animationGun = gunAnim;
+
+    SceneObject& bodyMachine = Part("bodyMachine", body, {});
+    Picture(Part("armBack", bodyMachine, kMachineArmBack), "Player/Arms/MachineBack");
+    p.head_2 = Picture(Part("head_2", bodyMachine, kHead), "");
+    p.body_2 = Picture(Part("body_2", bodyMachine, kTorso), "");
+    p.machine = Picture(Part("machine", bodyMachine, kMachine), "");
+    Picture(Part("armFront", bodyMachine, kMachineArmFront), "Player/Arms/MachineFront");
+    const Vec2 machineMuzzle = MuzzleAt(kMachineMuzzle, machineLevel);
+    p.lineMachine = FlashLine(Part("lineMachine", bodyMachine, {0, 0, -0.02f}), machineMuzzle);
+    MuzzleFlash(bodyMachine, machineMuzzle, -0.02f, false);
+    auto& machineAnim = bodyMachine.AddComponent<Animator>();
+    machineAnim.states["ShotMachine"] =
+        Shot(0.08f, {{"machine", kMachine}, {"armFront", kMachineArmFront}, {"armBack", kMachineArmBack}},
+             -0.03f, 0, 0.02f, 0.06f, 0.04f);
+    p.animationMachine = machineAnim;
+
+    Picture(Part("hpBack", root, kHpBack), "Battle/HpBack");
+    SceneObject& fill = Part("lineHp", root, kHpFill);
+    Picture(fill, "Battle/HpFillHero");
+
     p.body = body;
-    p.bodyGun = g.torso->object().parent();
-    p.bodyMachine = m.torso->object().parent();
-    p.body_1 = *g.torso;
-    p.head_1 = *g.head;
-    p.gun = *g.weapon;
-    p.lineGun = *g.line;
-    p.animationGun = *g.animator;
-    p.body_2 = *m.torso;
-    p.head_2 = *m.head;
-    p.machine = *m.weapon;
-    p.lineMachine = *m.line;
-    p.animationMachine = *m.animator;
+    p.bodyGun = bodyGun;
+    p.bodyMachine = bodyMachine;
     p.legRun = legRun;
     p.legStop = legStop;
-    p.lineHp = Bar(root, "lineHp", kHeroHpBar, kHeroHp);
+    p.lineHp = fill;
     return p;
+}
+
+float FigureSoles() {
+    return kSoles;
 }
 
 E_Base& BuildEnemySoldier(SceneObject& root) {
     root.tag = "Enemy";
-    auto& area = root.AddComponent<BoxArea>();
-    area.size = kHeroArea;
-    area.offset = {0, kHeroAreaY};
+    FigureArea(root);
     E_Base& e = *root.GetComponent<E_Base>();
 
-    Picture(Part("legs", root, kEnemyLegs), "Enemies/E_Base/Legs");
-    SceneObject& bodyAim = Part("bodyAim", root, kEnemyShoulder);
+    SceneObject& bodyAim = Part("bodyAim", root, kEnemyJoint);
     root.AddComponent<E_aim>().body = bodyAim;
-    Picture(Part("torso", bodyAim, kEnemyTorso), "Enemies/E_Base/Body");
-    Picture(Part("head", bodyAim, kEnemyHead), "Enemies/E_Base/Head");
-    SceneObject& gun = Part("gun", bodyAim, kEnemyGun);
-    Picture(gun, "Enemies/E_Base/Gun");
-    SceneObject& flash = Part("flash", gun, {-0.42f, 0.04f, -0.01f});
-    auto& f = Picture(flash, "Enemies/MuzzleFlash");
-    f.color.a = 0;
+    const Vec3 figureAt{-kEnemyJoint.x, -kEnemyJoint.y, 0};
+    Picture(Part("figure", bodyAim, figureAt), "Demo/Enemy");
+    MuzzleFlash(bodyAim, kEnemyMuzzle, -0.02f, true);
     auto& anim = bodyAim.AddComponent<Animator>();
-    auto clip = Recoil("gun", kEnemyGun.x, 0.1f, 0.3f);
-    clip->tracks.push_back({"gun/flash", AnimProperty::Alpha, {{0, 1}, {0.08f, 1}, {0.1f, 0}}});
-    anim.states["EnemyGun"] = clip;
+    anim.states["EnemyGun"] = Shot(0.3f, {{"figure", figureAt}}, 0.06f, 0, 0.04f, 0.2f, 0.08f);
 
-    SceneObject& fill = Bar(root, "hp", kEnemyHpBar, kEnemyHp);
-    auto& hp = fill.parent()->AddComponent<E_Hp>();
+    Picture(Part("hpBack", root, kHpBack), "Battle/HpBack");
+    SceneObject& hpObj = Part("hp", root, {});
+    SceneObject& fill = Part("fill", hpObj, kHpFill);
+    Picture(fill, "Battle/HpFillEnemy");
+    auto& hp = hpObj.AddComponent<E_Hp>();
     hp.lineTrns = fill;
 
     e.bodyAim = bodyAim;
     e.animationGun = anim;
     e.hp = hp;
-    e.lineGun = FlashLine(gun);
+    e.lineGun = FlashLine(Part("lineGun", bodyAim, {0, 0, -0.02f}), kEnemyMuzzle);
     return e;
 }
 

@@ -13,9 +13,12 @@ namespace fm {
 
 // The hero at `at`, with every part the Player script drives (its fields are set here).
 Player& BuildHero(Vec3 at);
-// A plain enemy soldier at `at`, facing left, of the script class `E` (E_Base or a kind of it), with
-// its HP bar, aiming body and attack animation wired.
+// Dresses `root`, which carries an E_Base (or a kind of it), as an enemy soldier facing left, with its
+// trigger area, HP bar, aiming body and attack animation wired.
 E_Base& BuildEnemySoldier(SceneObject& root);
+// How far below a figure's centre (its object's position) its soles are.
+float FigureSoles();
+// A soldier of script class `E` whose centre is at `at`.
 template <class E>
 E& BuildEnemy(const std::string& name, Vec3 at) {
     SceneObject& o = Engine::Current().CreateObject(name);

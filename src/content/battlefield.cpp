@@ -12,6 +12,7 @@
 #include "battle/player.h"
 #include "battle/pool.h"
 #include "content/battle_rigs.h"
+#include "content/mission.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
 #include "enemies/e_base.h"
@@ -58,12 +59,12 @@ struct Layer {
     float scroll;
 };
 
-struct Theme {
+struct ThemeArt {
     Color earth;  // below the ground strip
     std::vector<Layer> layers;
 };
 
-Theme ThemeFor(const std::string& name) {
+ThemeArt ThemeFor(const std::string& name) {
     if (name == "snow")
         return {Color::Rgb(0xC5D3DA),
                 {{"Battle/Snow/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
@@ -83,7 +84,7 @@ Theme ThemeFor(const std::string& name) {
              {"Battle/Fields/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
 }
 
-void Backdrop(const Theme& theme, float groundY) {
+void Backdrop(const ThemeArt& theme, float groundY) {
     SceneObject& root = Engine::Current().CreateObject("backdrop");
     for (const Layer& l : theme.layers) {
         SceneObject& o = Engine::Current().CreateObject(l.sprite.substr(l.sprite.rfind('/') + 1), &root);
@@ -127,7 +128,7 @@ SceneObject& Hud(LevelManager& lm) {
 
 LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     Engine& engine = Engine::Current();
-    const Theme theme = ThemeFor(frame.theme);
+    const ThemeArt theme = ThemeFor(frame.theme);
     SceneObject& cam = engine.CreateObject("LevelManager");
     cam.tag = "MainCamera";
     cam.SetPosition({0, 0, -10});
@@ -160,6 +161,15 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
         lm.tutorial = tutorial;
     }
     return lm;
+}
+
+void BuildBattle(const Mission& mission, int n) {
+    BuildBattlefield({.theme = ThemeName(mission.theme),
+                      .groundY = mission.groundY,
+                      .stopLineX = mission.stopLineX,
+                      .tutorial = n == 0});
+    PlaceContext context{.mission = mission};
+    PlaceMission(context);
 }
 
 Player& PlaceHero(LevelManager& lm, Vec3 at) {

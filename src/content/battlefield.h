@@ -23,10 +23,16 @@ struct BattlefieldFrame {
 
 // Builds everything but the figures and returns the level controller.
 LevelManager& BuildBattlefield(const BattlefieldFrame& frame);
+struct Mission;
+// The whole battle of mission `n` from its valid mission value: the battlefield, then every placement.
+void BuildBattle(const Mission& mission, int n);
 // The hero at `at`; the camera follows him.
 Player& PlaceHero(LevelManager& lm, Vec3 at);
 // A plain enemy soldier with its multipliers.
 E_Base& PlacePlainEnemy(Vec3 at, float hp_level, float dam_level, float delay);
+
+// Enemies are drawn behind the hero (z -5), pooled things in front of both.
+constexpr float kEnemyZ = -4.0f;
 
 // Orthographic size of the battle camera: half the visible height, in world units.
 constexpr float kBattleCameraSize = 5.25f;

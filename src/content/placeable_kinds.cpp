@@ -1,23 +1,16 @@
 // The kinds a mission may place, with the fields a mission sets on each (docs/missions.md lists them).
-// Until the battle's hero and enemy scripts are in, the factories place their stand-in pictures.
+// Each factory builds its thing on the battlefield under construction (content/battlefield.h).
 #include <string>
 
+#include "battle/level_manager.h"
+#include "battle/player.h"
+#include "content/battle_rigs.h"
+#include "content/battlefield.h"
 #include "content/mission.h"
+#include "enemies/e_base.h"
 #include "platform/engine.h"
-#include "platform/render.h"
 
 namespace fm {
-
-namespace {
-
-SceneObject& StandIn(const Placement& p, PlaceContext& context, const std::string& sprite) {
-    SceneObject& o = Engine::Current().CreateObject(p.kind, context.parent);
-    o.SetPosition(Vec3(p.Position()));
-    o.AddComponent<SpriteRenderer>().SetSprite(sprite);
-    return o;
-}
-
-}  // namespace
 
 void RegisterPlaceableKinds() {
     RegisterPlaceable({
@@ -26,8 +19,11 @@ void RegisterPlaceableKinds() {
         .fields = {NumberField("x", {-1000, 1000}, -7.0f,
                                "world x where he starts; the camera starts 7 to his right")},
         .help = "the hero; he walks right on his own line, so only his start is set",
-        .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
-            return StandIn(p, c, "Demo/Soldier");
+        .place = [](const Placement& p, PlaceContext&) -> SceneObject& {
+            SceneObject* camera = Engine::Current().FindByName("LevelManager");
+            LevelManager* lm = camera ? camera->GetComponent<LevelManager>() : nullptr;
+            if (lm) return PlaceHero(*lm, {p.Number("x"), 0, 0}).object();
+            return BuildHero({p.Number("x"), Player::kLineY, Player::kLineZ}).object();
         },
     });
     RegisterPlaceable({
@@ -43,8 +39,12 @@ void RegisterPlaceableKinds() {
                 NumberField("delay", {0, 60, true}, 5.0f, "base seconds between two attacks"),
             },
         .help = "the plain rifleman: single shots at the hero",
-        .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
-            return StandIn(p, c, "Demo/Enemy");
+        // y is where its soles are; the figure's centre stands above it.
+        .place = [](const Placement& p, PlaceContext&) -> SceneObject& {
+            const Vec2 at = p.Position();
+            return PlacePlainEnemy({at.x, at.y + FigureSoles(), kEnemyZ}, p.Number("hp_level"),
+                                   p.Number("dam_level"), p.Number("delay"))
+                .object();
         },
     });
 }
