@@ -94,7 +94,10 @@ void Money::OnFrame() {
             posVec3.y = ground;
             rotationVec3 = {};
             state = 3;
-            if (clip) clip->enabled = false;
+            if (clip) {
+                clip->Reset();  // at rest it shows its face
+                clip->enabled = false;
+            }
         }
         object().SetPosition(posVec3);
         object().Rotate(rotationVec3);

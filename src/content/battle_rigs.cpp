@@ -8,6 +8,7 @@
 
 #include "battle/debris.h"
 #include "battle/player.h"
+#include "content/palette.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
@@ -19,10 +20,8 @@ namespace fm {
 
 namespace {
 
-const Color kFlashStart = Color::Rgb(0xFFDB73);
-const Color kFlashEnd = Color::Rgb(0xF2B33A, 0.5f);
-const Color kNumber = Color::Rgb(0xF6F0DE);
-const Color kCrit = Color::Rgb(0xF2B33A);
+const Color kFlashStart = palette::kGoldLight;
+const Color kFlashEnd{palette::kGold.r, palette::kGold.g, palette::kGold.b, 0.5f};
 
 // ---- the hero (assets/art/README.md, "the hero rig"); z is the offset from his own, greater further back
 constexpr Vec3 kJoint{-0.10f, 0.15f, 0};  // `body`: the front shoulder, at the height of the barrels
@@ -42,9 +41,13 @@ constexpr Vec2 kFigureBox{1.3f, 1.9f};
 constexpr float kSoles = 0.92f;  // below a figure's centre
 constexpr float kRunFrame = 1.0f / 15.0f;
 
-// ---- the enemy soldier (faces left): the whole figure turns about its shoulder while a stand-in
-constexpr Vec3 kEnemyJoint{0.05f, 0.15f, 0};
-constexpr Vec2 kEnemyMuzzle{-0.66f, 0.03f};  // from the joint
+// ---- the enemy soldier (faces left; "Enemies/Soldier" in the art's README)
+constexpr Vec3 kEnemyJoint{0.10f, 0.15f, 0};
+constexpr Vec3 kEnemyLegs{0.05f, -0.56f, 0.02f};
+constexpr Vec3 kEnemyBody{-0.14f, 0.13f, 0.01f};
+constexpr Vec3 kEnemyRifle{-0.42f, -0.05f, 0};
+constexpr Vec2 kEnemyMuzzle{-0.96f, 0};  // from the joint
+constexpr Vec3 kEnemyHpBack{0.05f, 1.10f, -0.02f}, kEnemyHpFill{-0.39f, 1.10f, -0.03f};
 
 SceneObject& Part(const std::string& name, SceneObject& parent, Vec3 at) {
     SceneObject& o = Engine::Current().CreateObject(name, &parent);
@@ -193,17 +196,18 @@ E_Base& BuildEnemySoldier(SceneObject& root) {
     FigureArea(root);
     E_Base& e = *root.GetComponent<E_Base>();
 
+    Picture(Part("legs", root, kEnemyLegs), "Enemies/Soldier/Legs");
     SceneObject& bodyAim = Part("bodyAim", root, kEnemyJoint);
     root.AddComponent<E_aim>().body = bodyAim;
-    const Vec3 figureAt{-kEnemyJoint.x, -kEnemyJoint.y, 0};
-    Picture(Part("figure", bodyAim, figureAt), "Demo/Enemy");
-    MuzzleFlash(bodyAim, kEnemyMuzzle, -0.02f, true);
+    Picture(Part("upperBody", bodyAim, kEnemyBody), "Enemies/Soldier/Body");
+    Picture(Part("rifle", bodyAim, kEnemyRifle), "Enemies/Soldier/Rifle");
+    MuzzleFlash(bodyAim, kEnemyMuzzle, -0.01f, true);
     auto& anim = bodyAim.AddComponent<Animator>();
-    anim.states["EnemyGun"] = Shot(0.3f, {{"figure", figureAt}}, 0.06f, 0, 0.04f, 0.2f, 0.08f);
+    anim.states["EnemyGun"] = Shot(0.2f, {{"rifle", kEnemyRifle}}, 0.06f, -5, 0.03f, 0.15f, 0.07f);
 
-    Picture(Part("hpBack", root, kHpBack), "Battle/HpBack");
+    Picture(Part("hpBack", root, kEnemyHpBack), "Battle/HpBack");
     SceneObject& hpObj = Part("hp", root, {});
-    SceneObject& fill = Part("fill", hpObj, kHpFill);
+    SceneObject& fill = Part("fill", hpObj, kEnemyHpFill);
     Picture(fill, "Battle/HpFillEnemy");
     auto& hp = hpObj.AddComponent<E_Hp>();
     hp.lineTrns = fill;
@@ -219,6 +223,15 @@ E_Base& BuildEnemySoldier(SceneObject& root) {
 
 namespace {
 
+// Keeps a shadow's text the same as the number it lies under.
+class TextShadow : public Script {
+  public:
+    Ref<WorldText> of, self;
+    void OnFrame() override {
+        if (of && self) self->text = of->text;
+    }
+};
+
 Template Number(const char* name, Color color, float size) {
     return Template{[name, color, size]() -> SceneObject& {
         SceneObject& o = Engine::Current().CreateObject(name);
@@ -227,6 +240,13 @@ Template Number(const char* name, Color color, float size) {
         auto& w = t.AddComponent<WorldText>();
         w.fontSize = size;
         w.color = color;
+        SceneObject& sh = Part("shadow", t, {0.03f, -0.03f, 0.01f});
+        auto& s = sh.AddComponent<WorldText>();
+        s.fontSize = size;
+        s.color = palette::kInk;
+        auto& copy = sh.AddComponent<TextShadow>();
+        copy.of = w;
+        copy.self = s;
         return o;
     }};
 }
@@ -241,16 +261,16 @@ SceneObject& Piece(const char* name, const std::string& sprite, float lift) {
 }  // namespace
 
 Template DamageNumberTemplate() {
-    return Number("damageNum", kNumber, 0.42f);
+    return Number("damageNum", palette::kRedLight, 0.45f);
 }
 
 Template CritNumberTemplate() {
-    return Number("critNum", kCrit, 0.6f);
+    return Number("critNum", palette::kGoldLight, 0.6f);
 }
 
 Template BoneTemplate() {
     return Template{[]() -> SceneObject& {
-        SceneObject& o = Piece("bone", "Bones/Bone1", 0.06f);
+        SceneObject& o = Piece("bone", "Bones/Bone1", 0.1f);
         o.AddComponent<GravityObject>();
         o.AddComponent<Bone>().sprite = *o.Find("picture")->GetComponent<SpriteRenderer>();
         return o;
@@ -259,7 +279,7 @@ Template BoneTemplate() {
 
 Template SkullTemplate() {
     return Template{[]() -> SceneObject& {
-        SceneObject& o = Piece("skull", "Bones/Skull", 0.14f);
+        SceneObject& o = Piece("skull", "Battle/Skull", 0.21f);
         o.AddComponent<GravityObject>();
         return o;
     }};
@@ -267,11 +287,15 @@ Template SkullTemplate() {
 
 Template CoinTemplate() {
     return Template{[]() -> SceneObject& {
-        SceneObject& o = Piece("coin", "Battle/Coin", 0.12f);
+        SceneObject& o = Piece("coin", "Battle/Coin_0", 0.15f);
         auto& spin = o.AddComponent<Animator>();
         auto c = std::make_shared<AnimClip>();
-        c->length = 0.45f;
-        c->tracks.push_back({"picture", AnimProperty::ScaleX, {{0, 1}, {0.225f, 0.15f}, {0.45f, 1}}});
+        c->length = 0.4f;
+        AnimFrames f{.target = "picture"};
+        const int order[] = {0, 1, 2, 3, 2, 1};
+        for (int i = 0; i < 6; ++i)
+            f.frames.push_back({i * c->length / 6, "Battle/Coin_" + std::to_string(order[i])});
+        c->frames.push_back(f);
         spin.states["Spin"] = c;
         spin.defaultState = "Spin";
         o.AddComponent<Money>().clip = spin;

@@ -13,6 +13,7 @@
 #include "battle/pool.h"
 #include "content/battle_rigs.h"
 #include "content/mission.h"
+#include "content/palette.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
 #include "enemies/e_base.h"
@@ -25,8 +26,6 @@ namespace fm {
 
 namespace {
 
-const Color kGoldLight = Color::Rgb(0xFFDB73);
-const Color kInk = Color::Rgb(0x1E2118);
 constexpr int kHudSortOrder = 10;
 
 // A picture that repeats sideways and keeps to the camera, scrolling at `scroll` times the camera's
@@ -105,21 +104,28 @@ SceneObject& Hud(LevelManager& lm) {
     SceneObject& hud = CanvasRoot("HUD", kHudSortOrder);
     hud.AddComponent<UIRect>().Fill();
 
-    SceneObject& money = UIElement("money", hud, {0, 1}, {360, 90}, {210, -66});
-    AddImage(money, "Battle/HudPlate");
-    AddImage(UIElement("coin", money, {0, 0.5f}, {64, 64}, {52, 0}), "UI/IconCoin");
-    SceneObject& num = UIElement("moneyNum", money, {0, 0.5f}, {240, 64}, {216, 0});
-    UIText& t = AddText(num, "0", 40, kGoldLight, true, true);
-    t.alignment = TextAnchor::Left;
-    lm.moneyNum = t;
+    SceneObject& money =
+        UIElement("money", hud, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {330, 84}, .offset = {28, -24}});
+    AddImage(money, "UI/White", Color{0.08f, 0.09f, 0.06f, 0.55f});
+    AddImage(UIElement("coin", money, {.anchor = {0, 0.5f}, .size = {64, 64}, .offset = {48, 0}}),
+             "UI/IconCoin");
+    SceneObject& num = UIElement(
+        "moneyNum", money, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {230, 64}, .offset = {92, 0}});
+    lm.moneyNum =
+        AddText(num, {.text = "0", .font = 44, .color = palette::kGoldLight, .align = TextAnchor::Left});
 
-    // The bar is laid out in its own 240 units, drawn twice that size: the arrow runs over x 5..235.
-    SceneObject& bar = UIElement("progress", hud, {0.5f, 1}, {240, 20}, {0, -58});
+    // The bar is laid out in its own 240 units and drawn twice that size: the arrow runs over x 5..235.
+    SceneObject& bar =
+        UIElement("progress", hud, {.anchor = {0.5f, 1}, .size = {240, 14}, .offset = {0, -62}});
     bar.SetLocalScale({2, 2, 1});
-    AddImage(bar, "Battle/ProgressBar");
-    AddImage(UIElement("finish", bar, {1, 0.5f}, {20, 24}, {4, 6}), "Battle/ProgressFlag");
-    SceneObject& arrow = UIElement("arrow", bar, {0, 0.5f}, {16, 16}, {5, -12});
-    AddImage(arrow, "Battle/ProgressArrow");
+    AddImage(bar, "UI/White", Color{0.08f, 0.09f, 0.06f, 0.6f});
+    AddImage(UIElement("track", bar, {.size = {232, 4}}), "UI/White", palette::kKhaki);
+    AddImage(UIElement("start", bar, {.anchor = {0, 0.5f}, .size = {4, 14}, .offset = {5, 0}}), "UI/White",
+             palette::kSand);
+    AddImage(UIElement("finish", bar, {.anchor = {1, 0.5f}, .size = {22, 22}, .offset = {-5, 14}}),
+             "UI/IconStar");
+    SceneObject& arrow = UIElement("arrow", bar, {.anchor = {0, 0.5f}, .size = {18, 18}, .offset = {5, -12}});
+    AddImage(arrow, "UI/Marker");
     lm.arrow = arrow;
     return hud;
 }

@@ -12,6 +12,14 @@
 
 namespace fm {
 
+namespace {
+// Puts a placed thing under the context's parent, where it stays.
+SceneObject& Under(SceneObject& o, PlaceContext& c) {
+    if (c.parent) o.SetParent(c.parent, true);
+    return o;
+}
+}  // namespace
+
 void RegisterPlaceableKinds() {
     RegisterPlaceable({
         .kind = "Player",
@@ -19,11 +27,12 @@ void RegisterPlaceableKinds() {
         .fields = {NumberField("x", {-1000, 1000}, -7.0f,
                                "world x where he starts; the camera starts 7 to his right")},
         .help = "the hero; he walks right on his own line, so only his start is set",
-        .place = [](const Placement& p, PlaceContext&) -> SceneObject& {
+        .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
             SceneObject* camera = Engine::Current().FindByName("LevelManager");
             LevelManager* lm = camera ? camera->GetComponent<LevelManager>() : nullptr;
-            if (lm) return PlaceHero(*lm, {p.Number("x"), 0, 0}).object();
-            return BuildHero({p.Number("x"), Player::kLineY, Player::kLineZ}).object();
+            SceneObject& o = lm ? PlaceHero(*lm, {p.Number("x"), 0, 0}).object()
+                                : BuildHero({p.Number("x"), Player::kLineY, Player::kLineZ}).object();
+            return Under(o, c);
         },
     });
     RegisterPlaceable({
@@ -40,11 +49,12 @@ void RegisterPlaceableKinds() {
             },
         .help = "the plain rifleman: single shots at the hero",
         // y is where its soles are; the figure's centre stands above it.
-        .place = [](const Placement& p, PlaceContext&) -> SceneObject& {
+        .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
             const Vec2 at = p.Position();
-            return PlacePlainEnemy({at.x, at.y + FigureSoles(), kEnemyZ}, p.Number("hp_level"),
-                                   p.Number("dam_level"), p.Number("delay"))
-                .object();
+            return Under(PlacePlainEnemy({at.x, at.y + FigureSoles(), kEnemyZ}, p.Number("hp_level"),
+                                         p.Number("dam_level"), p.Number("delay"))
+                             .object(),
+                         c);
         },
     });
 }

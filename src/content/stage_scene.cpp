@@ -22,7 +22,12 @@ void BuildStageScene(int n) {
         const std::string text = p.Text();
         Report(p.file, text.substr(p.file.size() + (text.size() > p.file.size() ? 2 : 0)));
     }
-    if (GameManager::instance) GameManager::instance->isPlay = false;
+    if (!GameManager::instance) {
+        // Opened before the game state exists: the level controller's guard sends the game to "Loader".
+        Engine::Current().CreateObject("LevelManager").AddComponent<LevelManager>();
+        return;
+    }
+    GameManager::instance->isPlay = false;
     LoadScene("Map");
 }
 

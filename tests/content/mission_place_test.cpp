@@ -33,9 +33,10 @@ TEST_F(TestKinds, PlacesEveryThingOnceAndLinksReferences) {
     for (fm::SceneObject* o : placed) names.push_back(o->name);
     EXPECT_EQ(names,
               (std::vector<std::string>{"Player", "E_Base", "E_Base", "switch to TestGate", "TestGate"}));
-    EXPECT_EQ(placed[0]->position(), (fm::Vec3{-5, 0, 0}));
-    EXPECT_EQ(placed[1]->position(), (fm::Vec3{6, -2.5f, 0}));
-    EXPECT_EQ(placed[2]->position(), (fm::Vec3{12, -1, 0}));
+    // The hero walks his own line; an enemy's y is where its soles are, its centre stands above.
+    EXPECT_EQ(placed[0]->position(), (fm::Vec3{-5, -1.86f, -5}));
+    EXPECT_EQ(placed[1]->position(), (fm::Vec3{6, -2.5f + 0.92f, -4}));
+    EXPECT_EQ(placed[2]->position(), (fm::Vec3{12, -1 + 0.92f, -4}));
     for (fm::SceneObject* o : placed) EXPECT_EQ(o->parent(), engine.FindByName("World")) << o->name;
 }
 
