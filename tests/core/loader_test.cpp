@@ -97,7 +97,9 @@ TEST(Loader, EveryTransitionKeepsItsTimelineAndStartsTheMusicOfItsScene) {
         const float start = game.now();
         gm.TransitionToScene(c.scene, c.time);
         bool restarted = false;
-        int plays = game.backend.silentAudio().plays();
+        // Only the music source counts: a battle's shots may sound while the screen is still black.
+        auto musicPlays = [&] { return game.backend.silentAudio().plays(music.channel()); };
+        int plays = musicPlays();
         while (game.now() < start + c.time + 2.0f) {
             game.Frames(1);
             const float t = game.now() - start;
@@ -109,10 +111,10 @@ TEST(Loader, EveryTransitionKeepsItsTimelineAndStartsTheMusicOfItsScene) {
                 EXPECT_GT(black.color.a, 0.0f) << "fades over half a second: " << t;
                 EXPECT_LT(black.color.a, 1.0f) << t;
             }
-            if (game.backend.silentAudio().plays() != plays) {
+            if (musicPlays() != plays) {
                 EXPECT_GT(t, c.time + 1.5f - kSlack) << "music before the screen cleared";
                 restarted = true;
-                plays = game.backend.silentAudio().plays();
+                plays = musicPlays();
             }
             if (t > c.time + 1.5f + kSlack) {
                 EXPECT_EQ(black.color.a, 0.0f) << t;

@@ -20,6 +20,7 @@ void SilentAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float
     s.paused = false;
     s.volume = volume;
     ++plays_;
+    ++playsOn_[channel];
 }
 
 void SilentAudio::Pause(uint32_t channel) {

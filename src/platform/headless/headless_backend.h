@@ -22,6 +22,11 @@ class SilentAudio : public AudioDevice {
     // What was last started on a channel, for tests.
     std::string ClipOn(uint32_t channel) const;
     int plays() const { return plays_; }
+    // How often a channel was started.
+    int plays(uint32_t channel) const {
+        auto it = playsOn_.find(channel);
+        return it == playsOn_.end() ? 0 : it->second;
+    }
 
   private:
     struct State {
@@ -33,6 +38,7 @@ class SilentAudio : public AudioDevice {
     };
     std::map<uint32_t, State> channels_;
     int plays_ = 0;
+    std::map<uint32_t, int> playsOn_;
 };
 
 class HeadlessBackend : public Backend {
