@@ -8,7 +8,6 @@
 #include "content/scenes.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
-#include "platform/report.h"
 
 namespace fm {
 
@@ -18,16 +17,18 @@ void BuildStageScene(int n) {
         BuildBattle(*load.mission, n);
         return;
     }
-    for (const ContentProblem& p : load.problems) {
-        const std::string text = p.Text();
-        Report(p.file, text.substr(p.file.size() + (text.size() > p.file.size() ? 2 : 0)));
-    }
+    ReportProblems(load.problems);
     if (!GameManager::instance) {
         // Opened before the game state exists: the level controller's guard sends the game to "Loader".
         Engine::Current().CreateObject("LevelManager").AddComponent<LevelManager>();
         return;
     }
-    GameManager::instance->isPlay = false;
+    // The map checked the file before it left; it has gone bad since. Back to the map as though the
+    // mission had not been started (no return from a battle is counted), with the problem in the pop-up.
+    GameManager& gm = *GameManager::instance;
+    gm.isPlay = false;
+    gm.isFromBattle = false;
+    gm.ShowPopInfo(CannotStartMessage(n, load.problems, gm.language));
     LoadScene("Map");
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/admob.h"
 #include "assets_copy.h"
 #include "content/assets.h"
 #include "core/screen_info.h"
@@ -89,6 +90,24 @@ TEST_F(MapOnCopy, ABadMissionShowsItsProblemAndChangesNothing) {
     game->Tap("ScreenMap.StartLevel");
     EXPECT_TRUE(gm().isFromBattle);
     EXPECT_TRUE(game->RunUntil([&] { return game->scene() == "Stage_2"; }, 120));
+}
+
+TEST_F(MapOnCopy, AFileThatGoesBadDuringTheFadeLeadsBackToTheMap) {
+    Start();
+    gm().curLevel = 1;
+    gm().language = "EN";
+    const int adverts = Admob::instance->numAd;
+    game->Tap("ScreenMap.StartLevel");
+    ASSERT_EQ(gm().sceenName, "Stage_1");
+    copy.Write("missions/stage_1.json", "{}");
+    fm::ReportCapture log;
+    ASSERT_TRUE(game->RunUntil([&] { return game->scene() == "Map" && game->Settled(); }, 600));
+    EXPECT_TRUE(log.Has("theme: missing")) << log.text();
+    EXPECT_EQ(PopUp().rfind("Mission 1 cannot start:\nstage_1.json: theme: missing", 0), 0u) << PopUp();
+    EXPECT_FALSE(gm().isPlay);
+    EXPECT_FALSE(gm().isFromBattle);
+    EXPECT_EQ(Admob::instance->numAd, adverts) << "no return from a battle is counted";
+    EXPECT_EQ(game->engine.FindByName("Player"), nullptr) << "no battle was built";
 }
 
 TEST_F(MapOnCopy, TheMessageFollowsTheLanguage) {
