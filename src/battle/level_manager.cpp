@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
+#include "menus/tutorial_screen.h"
 #include "platform/engine.h"
 
 namespace {
@@ -93,8 +94,8 @@ fm::Routine LevelManager::Tutorial() {
     for (;;) {
         if (fm::Time::time() > timer) {
             if (tutorial) {
-                tutorial->SetActive(true);
-                tutorial->SendOperation("Open");
+                tutorial->object().SetActive(true);
+                tutorial->Open();
             }
             co_return;
         }

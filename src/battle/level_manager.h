@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 class GameManager;
+class TutorialScreen;
 
 class LevelManager : public fm::Script {
   public:
@@ -18,10 +19,10 @@ class LevelManager : public fm::Script {
     fm::Vec3 camPos{0, 0, -10};       // x follows the hero, y carries the shake
     fm::Ref<fm::SceneObject> report;  // the report panel, hidden until the battle ends
     fm::Ref<fm::UIText> moneyNum;
-    float maxDistance = 0;              // world x of the end line
-    fm::Vec2 posArroow{0, -12};         // local position of the arrow; only x changes
-    fm::Ref<fm::SceneObject> tutorial;  // the tutorial panel (mission 0 only); its script has "Open"
-    float timer = 0;                    // game time at which the tutorial may open
+    float maxDistance = 0;             // world x of the end line
+    fm::Vec2 posArroow{0, -12};        // local position of the arrow; only x changes
+    fm::Ref<TutorialScreen> tutorial;  // the tutorial panel (mission 0 only)
+    float timer = 0;                   // game time at which the tutorial may open
     bool isShake = false;
     bool isFollow = true;
     float ang = 0;        // phase of the shake, radians

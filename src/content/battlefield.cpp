@@ -12,6 +12,7 @@
 #include "battle/player.h"
 #include "battle/pool.h"
 #include "content/battle_rigs.h"
+#include "content/battle_screens.h"
 #include "content/mission.h"
 #include "content/palette.h"
 #include "content/scenes.h"
@@ -157,15 +158,10 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     p.moneyPref = CoinTemplate();
     p.scullPref = SkullTemplate();
 
-    SceneObject& hud = Hud(lm);
-    SceneObject& report = UIFill("report", hud);
-    report.SetActive(false);
-    lm.report = report;
-    if (frame.tutorial) {
-        SceneObject& tutorial = UIFill("tutorial", hud);
-        tutorial.SetActive(false);
-        lm.tutorial = tutorial;
-    }
+    // The screens last, over the rest of the HUD; the pause button in the top right kept for it.
+    const BattleScreens screens = BuildBattleScreens(Hud(lm), {.tutorial = frame.tutorial});
+    lm.report = screens.report;
+    lm.tutorial = screens.tutorial;
     return lm;
 }
 

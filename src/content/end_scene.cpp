@@ -1,13 +1,95 @@
-// "End": the ending screen after the last mission. A stand-in until the screen is built: its guard and its
-// title.
-#include "content/placeholder.h"
+// "End": the ending screen after the last mission. The victory badge and the two lines over a sky that
+// scrolls sideways without end, and a button back to the map.
+#include <cmath>
+
 #include "content/scenes.h"
+#include "content/ui_build.h"
+#include "menus/back_key.h"
+#include "menus/end_back.h"
 #include "menus/screen_end.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 
 namespace fm {
 
+namespace {
+
+constexpr const char* kPicture = "Demo/Sky";  // repeats sideways
+constexpr Vec2 kPictureSize{10.24f, 5.12f};   // world units at scale 1
+constexpr float kViewHeight = 10;             // twice the camera's size
+
+// Keeps the background over the whole view at any window shape: as high as the view, repeating as often
+// as its width needs.
+class EndFit : public Script {
+  public:
+    Ref<SpriteRenderer> rend;
+    void OnFirstFrame() override { Fit(); }
+    void OnFrame() override { Fit(); }
+    void Fit() {
+        const Camera* cam = Camera::main();
+        if (!cam || !rend) return;
+        const float width = 2 * cam->HalfWidth() + 0.2f;
+        const float repeat = kPictureSize.x * kViewHeight / kPictureSize.y;
+        rend->size = {width, kViewHeight + 0.2f};
+        rend->material.textureScale = {width / repeat, 1};
+    }
+};
+
+// The badge breathes, slowly.
+class Breathe : public Script {
+  public:
+    void OnFrame() override {
+        const float k = 1.0f + 0.03f * std::sin(Time::unscaledTime() * 2.0f);
+        object().SetLocalScale({k, k, 1});
+    }
+};
+
+}  // namespace
+
 void BuildEndScene() {
-    BuildPlaceholder<ScreenEnd>("ScreenEnd", "The end");
+    Engine& e = Engine::Current();
+    SceneObject& screen = e.CreateObject("ScreenEnd");
+    screen.tag = "MainCamera";
+    auto& cam = screen.AddComponent<Camera>();
+    cam.orthographicSize = kViewHeight / 2;
+    screen.SetPosition({0, 0, -10});
+    auto& end = screen.AddComponent<ScreenEnd>();
+
+    SceneObject& back = e.CreateObject("End_Back");
+    back.SetPosition({0, 0, 50});
+    auto& rend = back.AddComponent<SpriteRenderer>();
+    rend.SetSprite(kPicture);
+    back.AddComponent<End_Back>().rend = rend;
+    back.AddComponent<EndFit>().rend = rend;
+
+    SceneObject& canvas = CanvasRoot("Canvas", 0);
+    // A dark band behind the words keeps them clear of the clouds.
+    SceneObject& band = UIElement("Band", canvas, {.size = {0, 330}, .offset = {0, -90}});
+    if (auto* r = band.GetComponent<UIRect>()) {
+        r->anchorMin = {0, 0.5f};
+        r->anchorMax = {1, 0.5f};
+    }
+    AddImage(band, "UI/White", Color{0.08f, 0.09f, 0.06f, 0.55f}).raycastTarget = false;
+    SceneObject& badge = UIElement("Emblem", canvas, {.size = {340, 340}, .offset = {0, 270}});
+    AddImage(badge, "Loader/Emblem").raycastTarget = false;
+    badge.AddComponent<Breathe>();
+    end.victoryTxt = Caption(canvas, {.name = "victoryTxt",
+                                      .size = {1600, 150},
+                                      .offset = {0, -30},
+                                      .font = 120,
+                                      .color = palette::kGoldLight});
+    end.thanksTxt =
+        Caption(canvas, {.name = "thanksTxt", .size = {1600, 80}, .offset = {0, -160}, .font = 56});
+    SceneObject& quit = Control(canvas,
+                                {.name = "ScreenEnd.Quit",
+                                 .anchor = {0.5f, 0},
+                                 .size = {150, 150},
+                                 .offset = {0, 130},
+                                 .sprite = "UI/BtnPlay"},
+                                end, &ScreenEnd::Quit);
+    TakeBack(quit, end, &ScreenEnd::Quit);
 }
 
 }  // namespace fm

@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/screen_info.h"
 #include "core/screen_loader.h"
+#include "menus/back_key.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -32,6 +33,7 @@ ScreenInfo& BuildScreenInfo(SceneObject& overlay) {
     SceneObject& root = UIFill("screenInfo", overlay);
     AddImage(root, "UI/White", Color{0, 0, 0, 0.55f});
     auto& info = root.AddComponent<ScreenInfo>();
+    TakeBack(root, info, &ScreenInfo::Close);
 
     SceneObject& panel = UIElement("Panel", root, {.size = {760, 460}});
     AddImage(panel, "UI/PanelSmall");
@@ -63,6 +65,7 @@ void BuildGameManager() {
     // Drawn above every scene's canvas; it survives the loads with GameManager.
     SceneObject& root = CanvasRoot("GameManager", kOverlaySortOrder);
     auto& gm = root.AddComponent<GameManager>();
+    root.AddComponent<BackKey>();  // Esc and the back key, in every scene
     gm.screenInfo = BuildScreenInfo(root);
 
     // Last child: over the pop-up too. Transparent at first, so the first fade starts from clear; a

@@ -17,6 +17,7 @@
 #include "content/ui_build.h"
 #include "core/campaign.h"
 #include "core/game_manager.h"
+#include "menus/back_key.h"
 #include "menus/btn_level.h"
 #include "menus/map_folder.h"
 #include "menus/screen_credits.h"
@@ -322,6 +323,7 @@ ScreenReset& BuildResetPanel(SceneObject& canvas) {
     SceneObject* panel = nullptr;
     SceneObject& root = PanelRoot("ScreenReset", canvas, "UI/PanelSmall", {760, 460}, panel);
     auto& reset = root.AddComponent<ScreenReset>();
+    TakeBack(root, reset, &ScreenReset::Close);
     reset.attantionTxt =
         Caption(*panel, {.name = "attantionTxt", .size = {560, 62}, .offset = {0, 185}, .font = 44});
     Control(*panel,
@@ -355,6 +357,7 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
     SceneObject* panel = nullptr;
     SceneObject& root = PanelRoot("ScreenSettings", canvas, "UI/Panel", {960, 680}, panel);
     auto& s = root.AddComponent<ScreenSettings>();
+    TakeBack(root, s, &ScreenSettings::Close);
     s.NameTxt = Caption(*panel, {.name = "NameTxt", .size = {700, 70}, .offset = {0, 286}, .font = 48});
     Control(*panel,
             {.name = "ScreenSettings.Close", .size = {88, 88}, .offset = {428, 290}, .sprite = "UI/BtnClose"},
@@ -405,6 +408,7 @@ ScreenCredits& BuildCreditsPanel(SceneObject& canvas) {
     SceneObject* panel = nullptr;
     SceneObject& root = PanelRoot("ScreenCredits", canvas, "UI/Panel", {960, 680}, panel);
     auto& c = root.AddComponent<ScreenCredits>();
+    TakeBack(root, c, &ScreenCredits::Close);
     // No title: three stars on the header plate.
     for (int i = -1; i <= 1; ++i) {
         SceneObject& star = UIElement("Star" + std::to_string(i + 1), *panel,

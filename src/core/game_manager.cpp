@@ -16,6 +16,12 @@ std::string LanguageForDevice() {
     return device == "ru" || device == "uk" || device == "be" ? "RU" : "EN";
 }
 
+bool TransitionShowing() {
+    const GameManager* gm = GameManager::instance;
+    return gm && gm->blackScreen && gm->blackScreen->object().activeInHierarchy() &&
+           gm->blackScreen->color.a > 0.0f;
+}
+
 GameManager::~GameManager() {
     ReleaseInstance(*this);
 }

@@ -95,6 +95,10 @@ class GameManager : public fm::Script {
     void ShowPopInfo(std::string txt);
 };
 
+// True while the black image of a scene transition is over the screen: from the first frame of the fade
+// to black to the end of the fade back.
+bool TransitionShowing();
+
 // "RU" for a Russian, Ukrainian or Belarusian device, otherwise "EN".
 std::string LanguageForDevice();
 

@@ -1,0 +1,34 @@
+#include "menus/tutorial_screen.h"
+
+#include "audio/sound_manager.h"
+#include "core/game_manager.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+void TutorialScreen::Open() {
+    object().SetActive(true);
+    if (auto* GM = GameManager::instance) GM->isPlay = false;
+    fm::Time::SetTimeScale(0);
+    Translate();
+}
+
+void TutorialScreen::OnFrame() {
+    if (animator) animator->Advance(0.02f);
+}
+
+void TutorialScreen::Close() {
+    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
+    object().SetActive(false);
+    if (auto* GM = GameManager::instance) GM->isPlay = true;
+    fm::Time::SetTimeScale(1);
+}
+
+void TutorialScreen::Translate() {
+    const GameManager* GM = GameManager::instance;
+    if (!GM || !nameTxt) return;
+    if (GM->language == "RU")
+        nameTxt->text = "Специальная атака";
+    else if (GM->language == "EN")
+        nameTxt->text = "Special attack";
+}
