@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "core/game_manager.h"
 #include "core/state_dump.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -38,6 +40,13 @@ std::string StripComment(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i)
         if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
     return line;
+}
+
+// Frames as the seconds a script line gives them: 1800 frames are "30".
+std::string Seconds(long frames) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(frames) / 60.0);
+    return text;
 }
 
 }  // namespace
@@ -104,6 +113,14 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
             c.focus = args[0] == "lost"     ? fm::FocusEvent::Lost
                       : args[0] == "gained" ? fm::FocusEvent::Gained
                                             : fm::FocusEvent::Minimised;
+        } else if (verb == "wait-shown" || verb == "wait-scene") {
+            double s = 60;
+            if (args.empty() || args.size() > 2 || (args.size() == 2 && (!Number(args[1], s) || s < 0)))
+                return bad(verb + " wants a name and at most seconds after it, such as " + verb +
+                           (verb == "wait-shown" ? " report 30" : " Map 10"));
+            c.kind = verb == "wait-shown" ? Kind::WaitShown : Kind::WaitScene;
+            c.text = args[0];
+            c.frames = std::lround(s * 60.0);
         } else if (verb == "dump" || verb == "screenshot") {
             if (rest.empty()) return bad(verb + " wants a file name");
             c.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
@@ -144,6 +161,21 @@ void ScriptRunner::OnFrameStart() {
     }
     if (stopped_) return;
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
+    if (awaiting_) {
+        if (!Arrived(*awaiting_)) {
+            if (++awaited_ > awaiting_->frames) {
+                const Command& c = *awaiting_;
+                awaiting_ = nullptr;
+                Fail(c,
+                     c.kind == Kind::WaitShown
+                         ? "no object named \"" + c.text + "\" was shown within " + Seconds(c.frames) + " s"
+                         : "scene \"" + c.text + "\" was not in within " + Seconds(c.frames) +
+                               " s (the scene is \"" + engine_->sceneName() + "\")");
+            }
+            return;
+        }
+        awaiting_ = nullptr;
+    }
     while (!stopped_ && next_ < commands_.size()) {
         const Command& c = commands_[next_++];
         if (!Run(c)) return;
@@ -158,6 +190,12 @@ bool ScriptRunner::WorldToScreen(const Command& c, fm::Vec2 world, fm::Vec2& scr
     }
     screen = cam->WorldToScreenPoint(fm::Vec3{world.x, world.y, 0});
     return true;
+}
+
+bool ScriptRunner::Arrived(const Command& c) const {
+    if (c.kind == Kind::WaitShown) return engine_->FindShown(c.text) != nullptr;
+    if (engine_->sceneName() != c.text) return false;
+    return !TransitionShowing();  // in, and no longer behind the black image that brought it
 }
 
 bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
@@ -233,6 +271,12 @@ bool ScriptRunner::Run(const Command& c) {
                 return false;
             }
             return true;
+        case Kind::WaitShown:
+        case Kind::WaitScene:
+            if (Arrived(c)) return true;
+            awaiting_ = &c;
+            awaited_ = 0;
+            return false;
         case Kind::Quit:
             stopped_ = true;
             engine_->Quit();

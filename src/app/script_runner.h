@@ -7,6 +7,9 @@
 //   key NAME          the key of that SDL name ("Escape", "AC Back") down, up one frame later
 //   focus lost | focus gained | focus minimised       the window's focus, as the window would report it
 //   dump FILE         the game's state now            screenshot FILE   a PNG of this frame
+//   wait-shown NAME [S]   until an object NAME is shown     wait-scene NAME [S]   until scene NAME is in
+//                     and its fade-in is over; at most S seconds of frames (60 if not given), else the
+//                     script fails
 //   quit
 //
 // `#` starts a comment. A line that cannot run stops the program with its number and why.
@@ -51,6 +54,8 @@ class ScriptRunner {
         Focus,
         Dump,
         Screenshot,
+        WaitShown,
+        WaitScene,
         Quit
     };
     struct Command {
@@ -58,7 +63,7 @@ class ScriptRunner {
         int line = 0;
         std::string text;  // object name or file
         fm::Vec2 at;       // coordinates
-        long frames = 0;
+        long frames = 0;   // a wait's length, or the most a wait-shown or wait-scene may take
         fm::FocusEvent focus = fm::FocusEvent::Lost;
     };
 
@@ -69,11 +74,15 @@ class ScriptRunner {
     void Queue(fm::PointerEvent::Kind kind, fm::Vec2 at);
     bool CentreOf(const Command& c, fm::Vec2& screen);
     bool WorldToScreen(const Command& c, fm::Vec2 world, fm::Vec2& screen);
+    // wait-shown and wait-scene: true once the awaited state holds.
+    bool Arrived(const Command& c) const;
 
     std::string file_;
     std::vector<Command> commands_;
     size_t next_ = 0;
     long waitFrames_ = 0;
+    const Command* awaiting_ = nullptr;  // the wait-shown or wait-scene under way
+    long awaited_ = 0;                   // frames it has waited so far
     bool upPending_ = false;
     fm::Vec2 upAt_;
     std::string keyUpPending_;  // the key of `key NAME`, released at the next frame

@@ -153,6 +153,39 @@ TEST_F(App, KeyAndFocusLinesReachTheGameAsAWindowWouldSendThem) {
     EXPECT_EQ(back["focused"], true);
 }
 
+TEST_F(App, AScriptWaitsForAnObjectOrASceneInsteadOfGuessingTimes) {
+    Write("run.txt",
+          "wait-shown slider\n"
+          "dump " +
+              At("loader.json") +
+              "\n"
+              "wait-scene Map 10\n"
+              "dump " +
+              At("map.json") +
+              "\n"
+              "press ScreenMap.StartLevel\n"
+              "wait-scene Stage_0\n"
+              "wait-shown BtnPause.Pause 1\n"
+              "press BtnPause.Pause\n"
+              "wait-shown ScreeenPause.Quit\n"
+              "dump " +
+              At("paused.json") +
+              "\n"
+              "quit\n");
+    const Result r = Run({"--script", At("run.txt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json("loader.json")["frame"], 0) << "shown from the start: no frame is waited";
+    // The map is in once the fade from black is over: 0.6 s of loading, then 2 s of transition.
+    const nlohmann::json map = Json("map.json");
+    EXPECT_EQ(map["scene"], "Map");
+    EXPECT_NEAR(map["frame"].get<int>(), 156, 3);
+    const nlohmann::json paused = Json("paused.json");
+    EXPECT_EQ(paused["scene"], "Stage_0");
+    EXPECT_EQ(paused["shown"], nlohmann::json::array({"pauseScreen"}));
+    EXPECT_EQ(paused["isPlay"], false);
+    EXPECT_EQ(paused["timeScale"], 0);
+}
+
 TEST_F(App, FramesEndsTheRunAfterTheScriptIsDone) {
     Write("run.txt", "frames 3\n");
     const Result r = Run({"--script", At("run.txt"), "--frames", "90", "--dump-state", At("end.json")});
@@ -209,6 +242,11 @@ TEST_F(App, AScriptLineThatCannotRunStopsWithItsNumberAndCode3) {
         {"world-down 1 2\n", "line 1: no camera"},                          // "Loader" has none
         {"key\n", "line 1: key wants the name of a key"},
         {"frames 1\nfocus away\n", "line 2: focus wants lost, gained or minimised"},
+        {"wait-shown ScreenInfo.Close 0.5\n",
+         "line 1: no object named \"ScreenInfo.Close\" was shown within 0.5 s"},
+        {"wait-scene Map 0.25\n", "line 1: scene \"Map\" was not in within 0.25 s (the scene is \"Loader\")"},
+        {"wait-scene\n", "line 1: wait-scene wants a name"},
+        {"wait-shown report soon\n", "line 1: wait-shown wants a name and at most seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
