@@ -64,24 +64,13 @@ struct ThemeArt {
     std::vector<Layer> layers;
 };
 
+// Until each region has backdrops of its own, every theme uses the day sky and the grass strip, with
+// the earth below in the region's colour.
 ThemeArt ThemeFor(const std::string& name) {
-    if (name == "snow")
-        return {Color::Rgb(0xC5D3DA),
-                {{"Battle/Snow/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
-                 {"Battle/Snow/Far", 19.2f, 4.0f, 1.6f, 30, 0.2f},
-                 {"Battle/Snow/Near", 19.2f, 3.0f, 1.2f, 20, 0.5f},
-                 {"Battle/Snow/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
-    if (name == "town")
-        return {Color::Rgb(0x4E3420),
-                {{"Battle/Town/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
-                 {"Battle/Town/Far", 19.2f, 4.0f, 1.6f, 30, 0.2f},
-                 {"Battle/Town/Near", 19.2f, 3.0f, 1.2f, 20, 0.5f},
-                 {"Battle/Town/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
-    return {Color::Rgb(0x4E3420),
-            {{"Battle/Fields/Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
-             {"Battle/Fields/Far", 19.2f, 4.0f, 1.6f, 30, 0.2f},
-             {"Battle/Fields/Near", 19.2f, 3.0f, 1.2f, 20, 0.5f},
-             {"Battle/Fields/Ground", 5.12f, 1.28f, -0.46f, 10, 1.0f}}};
+    const std::vector<Layer> layers = {{"Demo/Sky", 16.0f, 8.0f, 4.0f, 40, 0.1f},
+                                       {"Demo/Ground", 5.12f, 1.28f, -0.59f, 10, 1.0f}};
+    if (name == "snow") return {Color::Rgb(0xC5D3DA), layers};
+    return {palette::kBrownDark, layers};
 }
 
 void Backdrop(const ThemeArt& theme, float groundY) {
@@ -106,27 +95,25 @@ SceneObject& Hud(LevelManager& lm) {
     hud.AddComponent<UIRect>().Fill();
 
     SceneObject& money =
-        UIElement("money", hud, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {330, 84}, .offset = {28, -24}});
-    AddImage(money, "UI/White", Color{0.08f, 0.09f, 0.06f, 0.55f});
-    AddImage(UIElement("coin", money, {.anchor = {0, 0.5f}, .size = {64, 64}, .offset = {48, 0}}),
+        UIElement("money", hud, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {360, 90}, .offset = {28, -24}});
+    AddImage(money, "Battle/HudPlate");
+    AddImage(UIElement("coin", money, {.anchor = {0, 1}, .size = {64, 64}, .offset = {52, -45}}),
              "UI/IconCoin");
     SceneObject& num = UIElement(
-        "moneyNum", money, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {230, 64}, .offset = {92, 0}});
+        "moneyNum", money, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {240, 70}, .offset = {96, 0}});
     lm.moneyNum =
         AddText(num, {.text = "0", .font = 44, .color = palette::kGoldLight, .align = TextAnchor::Left});
 
     // The bar is laid out in its own 240 units and drawn twice that size: the arrow runs over x 5..235.
     SceneObject& bar =
-        UIElement("progress", hud, {.anchor = {0.5f, 1}, .size = {240, 14}, .offset = {0, -62}});
+        UIElement("progress", hud, {.anchor = {0.5f, 1}, .size = {240, 20}, .offset = {0, -64}});
     bar.SetLocalScale({2, 2, 1});
-    AddImage(bar, "UI/White", Color{0.08f, 0.09f, 0.06f, 0.6f});
-    AddImage(UIElement("track", bar, {.size = {232, 4}}), "UI/White", palette::kKhaki);
-    AddImage(UIElement("start", bar, {.anchor = {0, 0.5f}, .size = {4, 14}, .offset = {5, 0}}), "UI/White",
-             palette::kSand);
-    AddImage(UIElement("finish", bar, {.anchor = {1, 0.5f}, .size = {22, 22}, .offset = {-5, 14}}),
-             "UI/IconStar");
-    SceneObject& arrow = UIElement("arrow", bar, {.anchor = {0, 0.5f}, .size = {18, 18}, .offset = {5, -12}});
-    AddImage(arrow, "UI/Marker");
+    AddImage(bar, "Battle/ProgressBar");
+    AddImage(UIElement("finish", bar,
+                       {.anchor = {1, 0.5f}, .pivot = {0.175f, 0}, .size = {20, 24}, .offset = {-5, -2}}),
+             "Battle/ProgressFlag");
+    SceneObject& arrow = UIElement("arrow", bar, {.anchor = {0, 0.5f}, .size = {16, 16}, .offset = {5, -12}});
+    AddImage(arrow, "Battle/ProgressArrow");
     lm.arrow = arrow;
     return hud;
 }
@@ -148,7 +135,10 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     SceneObject& stop = engine.CreateObject("StopLine");
     stop.tag = "StopLine";
     stop.SetPosition({frame.stopLineX, frame.groundY, 0});
-    stop.AddComponent<SpriteRenderer>().SetSprite("Battle/StopLine");
+    // The picture's centre is the pole's foot, a little right of the line itself.
+    SceneObject& flag = engine.CreateObject("flag", &stop);
+    flag.SetLocalPosition({0.38f, 0, 2});
+    flag.AddComponent<SpriteRenderer>().SetSprite("Battle/StopLine");
 
     SceneObject& pool = engine.CreateObject("Pool");
     Pool& p = pool.AddComponent<Pool>();
