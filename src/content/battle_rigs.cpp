@@ -279,7 +279,7 @@ Template BoneTemplate() {
 
 Template SkullTemplate() {
     return Template{[]() -> SceneObject& {
-        SceneObject& o = Piece("skull", "Bones/Skull", 0.21f);
+        SceneObject& o = Piece("skull", "Battle/Skull", 0.21f);
         o.AddComponent<GravityObject>();
         return o;
     }};
@@ -287,7 +287,7 @@ Template SkullTemplate() {
 
 Template CoinTemplate() {
     return Template{[]() -> SceneObject& {
-        SceneObject& o = Piece("coin", "Battle/Coin", 0.15f);
+        SceneObject& o = Piece("coin", "Battle/Coin_0", 0.15f);
         auto& spin = o.AddComponent<Animator>();
         auto c = std::make_shared<AnimClip>();
         c->length = 0.4f;

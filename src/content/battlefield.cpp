@@ -64,13 +64,18 @@ struct ThemeArt {
     std::vector<Layer> layers;
 };
 
-// Until each region has backdrops of its own, every theme uses the day sky and the grass strip, with
-// the earth below in the region's colour.
+// The five layers of a region ("Battle/Fields", "Battle/Town", "Battle/Snow"; assets/art/README.md):
+// each placed so that its ground row lies on the ground line, further layers scrolling slower.
 ThemeArt ThemeFor(const std::string& name) {
-    const std::vector<Layer> layers = {{"Demo/Sky", 16.0f, 8.0f, 4.0f, 40, 0.1f},
-                                       {"Demo/Ground", 5.12f, 1.28f, -0.59f, 10, 1.0f}};
-    if (name == "snow") return {Color::Rgb(0xC5D3DA), layers};
-    return {palette::kBrownDark, layers};
+    const std::string dir = name == "snow"   ? "Battle/Snow/"
+                            : name == "town" ? "Battle/Town/"
+                                             : "Battle/Fields/";
+    return {palette::kBrownDark,
+            {{dir + "Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
+             {dir + "Far", 19.2f, 4.0f, 1.6f, 30, 0.15f},
+             {dir + "Middle", 19.2f, 3.4f, 1.3f, 25, 0.35f},
+             {dir + "Near", 19.2f, 3.0f, 1.2f, 20, 0.6f},
+             {dir + "Ground", 5.12f, 2.56f, -1.1f, 10, 1.0f}}};
 }
 
 void Backdrop(const ThemeArt& theme, float groundY) {
