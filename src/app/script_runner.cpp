@@ -248,7 +248,7 @@ bool ScriptRunner::Run(const Command& c) {
             Queue(c.kind == Kind::WorldDown ? PE::Kind::Down : PE::Kind::Move, at);
             return true;
         case Kind::Up:
-            Queue(PE::Kind::Up, queuedAny_ ? lastAt_ : engine_->pointer().position);
+            Queue(PE::Kind::Up, queuedAny_ ? lastAt_ : engine_->input().pointer().position);
             return true;
         case Kind::Key:
             engine_->QueueKey({c.text, true});

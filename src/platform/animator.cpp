@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/internal/engine_parts.h"
 #include "platform/render.h"
 
 namespace fm {
@@ -167,6 +168,14 @@ void Animator::Apply() {
         for (auto& [t, p] : f.frames)
             if (t <= time_ + 1e-6f) path = &p;
         if (!r->sprite || r->sprite->path != *path) r->SetSprite(*path);
+    }
+}
+
+void AdvanceAnimators(const std::vector<Animator*>& animators, float dt) {
+    const size_t n = animators.size();  // those made by an event start with the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Animator* a = animators[i];
+        if (a->IsActive() && EngineParts::Placed(a->object())) a->Advance(dt);
     }
 }
 

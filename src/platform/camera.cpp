@@ -1,6 +1,7 @@
 #include "platform/camera.h"
 
 #include "platform/engine.h"
+#include "platform/internal/engine_parts.h"
 
 namespace fm {
 
@@ -31,7 +32,7 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (auto* c : Engine::Current().cameras()) {
+    for (auto* c : Parts().cameras) {
         if (!c->IsActive()) continue;
         if (c->object().tag == "MainCamera") return c;
         if (!first) first = c;

@@ -1,6 +1,8 @@
-// The engine: the frame loop, the scene objects of the run, scenes by name, routines and tweens.
+// The engine: the frame loop, the scene objects of the run and scenes by name. This is what game code
+// includes; the engine's working parts are behind it (platform/internal/, for src/platform only).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,17 +16,13 @@
 #include "platform/input_state.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/profile.h"
 #include "platform/routine.h"
 #include "platform/tween.h"
 
 namespace fm {
 
-class TriggerArea;
-class Button;
-class Slider;
-class Camera;
-class Canvas;
-class Animator;
+struct EngineParts;
 
 // A factory that builds a fresh object tree and returns its root; copying the template calls it.
 struct Template {
@@ -84,6 +82,8 @@ class Engine {
     SceneObject* FindShown(std::string_view name) const;
     SceneObject* FindByName(std::string_view name) const;
     size_t objectCount() const;
+    // How many routines run on the object (tests look).
+    int RoutinesOf(const SceneObject& o) const;
     // Every live object, in creation order (roots and children).
     std::vector<SceneObject*> AllObjects() const;
     // Runs `build` as one builder: the objects it makes get their first calls when it is done.
@@ -95,34 +95,20 @@ class Engine {
     void Run(uint64_t maxFrames = 0);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
-    // Called at the start of every frame, after input (automation drives input through it).
+    // Called at the start of every frame, after the back end's events are read (automation drives
+    // input through it).
     std::function<void()> onFrameStart;
+    // How long each phase of the last frames took.
+    const FrameProfile& profile() const { return profile_; }
 
     Backend& backend() { return backend_; }
     PreferencesStore& prefs() { return prefs_; }
     // Events for the next frame, as a back end would report them.
-    void QueuePointer(PointerEvent e) { queued_.pointer.push_back(e); }
-    void QueueKey(KeyEvent e) { queued_.keys.push_back(std::move(e)); }
-    void QueueFocus(FocusEvent e) { queued_.focus.push_back(e); }
-
-    // --- internals used by the engine's own components
-    void StartRoutine(SceneObject& o, std::string name, Routine r);
-    void StopRoutine(SceneObject& o, std::string_view name);
-    void StopRoutines(SceneObject& o);
-    int RoutinesOf(const SceneObject& o) const;
-    Tween& AddTween(std::unique_ptr<Tween> t);
-    void ClearTweens();
-    int tweenCount() const { return static_cast<int>(tweens_.size()); }
-    void CancelTweens(ObjectId id);
-    const std::vector<TriggerArea*>& areas() const { return areas_; }
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    // Canvases in drawing order: sortOrder, then creation.
-    std::vector<Canvas*> canvases() const;
-    const std::vector<Animator*>& animators() const { return animators_; }
-    void OnComponentAdded(SceneObject& o, Component& c);
-    void OnActiveChanged(SceneObject& o);
-    SceneObject* LookUp(ObjectId id) const;
-    double waitClock() const;
+    void QueuePointer(PointerEvent e);
+    void QueueKey(KeyEvent e);
+    void QueueFocus(FocusEvent e);
+    // The player's input as this frame sees it (Input reads the same).
+    const InputState& input() const;
 
     struct TimeState {
         double time = 0, fixedTime = 0, unscaled = 0;
@@ -131,103 +117,45 @@ class Engine {
         uint64_t frame = 0;
     };
     const TimeState& clock() const { return time_; }
-    void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
 
-    const InputState::Pointer& pointer() const { return input_.pointer(); }
-    InputState& input() { return input_; }
-    const InputState& input() const { return input_; }
+    // The working parts, for the engine's own components (platform/internal/engine_parts.h).
+    EngineParts& parts() { return *parts_; }
 
   private:
-    struct Slot {
-        std::unique_ptr<SceneObject> object;
-        uint64_t serial = 0;
-    };
-    struct RoutineSlot {
-        ObjectId owner;
-        std::string name;
-        Routine::Handle handle;
-        bool running = false;
-        bool stopped = false;
-    };
-
+    // The phases of a frame, in order.
     void ReadInput();
     void AdvanceTime();
     void RunFirstFrameCalls();
     void RunPhysicsSteps();
-    void DetectTriggers();
     void DispatchPresses();
     void RunFrameCalls();
     void ResumeRoutines();
     void AdvanceTweensAndAnimators();
+    void Render();
     void EndFrame();
+    // Runs the next phase and keeps how long it took.
+    void Timed(void (Engine::*phase)());
 
-    void Place(SceneObject& o);
-    void UpdateShown(SceneObject& o);
+    // Every script that may take a call now, in creation order, over the list as it was when the walk
+    // began; each gets its first-frame call before `call` if it has not had it.
+    template <class F>
+    void EachUsableScript(F&& call);
     void Sweep();
     void DoLoad(const std::string& name);
-    bool Usable(const Script* s) const;
-    template <class F>
-    static void EachScript(const SceneObject& o, F&& f, size_t limit = SIZE_MAX);
-    void FirstFrameIfNeeded(Script& s);
-    void ResumeOne(RoutineSlot& r);
-    void FreeRoutine(RoutineSlot& r);
-    SceneObject* UITarget(Vec2 screen, Button** button, Slider** slider);
-    void DragSlider(Slider& s, Vec2 screen);
+    void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    friend class Time;
 
     Backend& backend_;
     PreferencesStore& prefs_;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
-    std::vector<SceneObject*> order_;          // creation order
-    std::vector<Script*> scripts_;             // creation order
-    std::vector<Script*> awaitingFirstFrame_;  // creation order; those not yet given their first-frame call
-    std::vector<TriggerArea*> areas_;
-    std::vector<Camera*> cameras_;
-    std::vector<Canvas*> canvases_;
-    std::vector<Animator*> animators_;
-    uint64_t areaSeq_ = 0;
-    std::vector<std::unique_ptr<RoutineSlot>> routines_;
-    std::vector<std::unique_ptr<Tween>> tweens_;
-    std::vector<SceneObject*> pending_;  // built, not yet placed
-    int buildDepth_ = 0;
-    bool anyDestroyed_ = false;
-    bool componentsRemoved_ = false;
-
+    std::unique_ptr<EngineParts> parts_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
     std::string loadRequest_;
-
     TimeState time_;
-    InputState input_;
-    InputEvents queued_;
-    InputEvents events_;
-    Ref<SceneObject> heldButton_;
-    Ref<SceneObject> heldSlider_;
-    // Overlapping pairs of the last step, by object serials of the two areas' objects.
-    struct Pair {
-        uint64_t a, b;  // area registration numbers, a < b
-        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
-        bool operator==(const Pair& o) const = default;
-    };
-    std::vector<Pair> overlaps_;
-    // Trigger detection's working lists, kept between steps so that a step allocates nothing.
-    struct SweepBox {
-        TriggerArea* area;
-        Vec2 min, max;
-        Vec2 center;  // circles
-        float radius;
-        uint32_t rank;  // place in registration order among this step's areas
-    };
-    struct Hit {
-        Pair key;
-        TriggerArea* a;
-        TriggerArea* b;
-    };
-    std::vector<SweepBox> sweep_;
-    std::vector<TriggerArea*> byRank_;
-    std::vector<uint64_t> hitRanks_;
-    std::vector<Hit> hits_;
-    std::vector<Pair> stepOverlaps_;
+    FrameProfile profile_;
+    FrameTimes times_;                           // of the frame being run
+    size_t phase_ = 0;                           // the phase being run, in FramePhase order
+    std::chrono::steady_clock::time_point lap_;  // when the phase being run began
     bool quit_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/input_state.h"
+#include "platform/internal/engine_parts.h"
 
 namespace fm {
 
@@ -128,7 +129,7 @@ bool Input::KeyHeld(std::string_view key) {
     return State().KeyHeld(key);
 }
 bool Input::TakeKeyPress(std::string_view key) {
-    return Engine::Current().input().TakeKeyPress(key);
+    return Parts().input.TakeKeyPress(key);
 }
 bool Input::focused() {
     return State().focused();

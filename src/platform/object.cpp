@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/internal/engine_parts.h"
 #include "platform/report.h"
 
 namespace fm {
 
-SceneObject* LookUp(ObjectId id) {
-    return Engine::Exists() ? Engine::Current().LookUp(id) : nullptr;
+SceneObject* detail::LookUp(ObjectId id) {
+    return Engine::Exists() ? Parts().LookUp(id) : nullptr;
 }
 
 void RefMisuse(const char* what) {
@@ -33,11 +34,11 @@ bool Script::CallOperation(std::string_view name) {
 }
 
 void Script::StartRoutine(std::string name, Routine routine) {
-    Engine::Current().StartRoutine(object(), std::move(name), std::move(routine));
+    Parts().routines.Start(object(), std::move(name), std::move(routine));
 }
 
 void Script::StopRoutine(std::string_view name) {
-    Engine::Current().StopRoutine(object(), name);
+    Parts().routines.Stop(object(), name);
 }
 
 SceneObject::~SceneObject() = default;
@@ -51,7 +52,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool shown) {
     if (activeSelf_ == shown) return;
     activeSelf_ = shown;
-    if (Engine::Exists()) Engine::Current().OnActiveChanged(*this);
+    if (Engine::Exists()) Parts().OnActiveChanged(*this);
 }
 
 Mat3 SceneObject::WorldLinear() const {
@@ -127,7 +128,7 @@ void SceneObject::SetParent(SceneObject* p, bool keepWorldPosition) {
             localScale_ = worldScale;
         }
     }
-    if (Engine::Exists()) Engine::Current().OnActiveChanged(*this);
+    if (Engine::Exists()) Parts().OnActiveChanged(*this);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
@@ -176,7 +177,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (Engine::Exists()) Engine::Current().OnComponentAdded(*this, ref);
+    if (Engine::Exists()) Parts().OnComponentAdded(*this, ref);
 }
 
 bool SceneObject::SendOperation(std::string_view op) {

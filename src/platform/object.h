@@ -26,8 +26,12 @@ struct ObjectId {
     bool operator==(const ObjectId&) const = default;
 };
 
-// The live scene object with this id, or null once it has been swept away.
+struct EngineParts;
+
+namespace detail {
+// The live scene object with this id, or null once it has been swept away. Scripts hold a Ref instead.
 SceneObject* LookUp(ObjectId id);
+}  // namespace detail
 
 // Anything attached to a scene object. The object owns it; it lives exactly as long as the object.
 class Component {
@@ -48,7 +52,7 @@ class Component {
 
   private:
     friend class SceneObject;
-    friend class Engine;
+    friend struct EngineParts;
     SceneObject* object_ = nullptr;
     bool isScript_ = false;  // set by the engine when it registers the component
 };
@@ -68,7 +72,7 @@ class Ref {
     }
 
     T* get() const {
-        if (!ptr_ || !LookUp(id_)) return nullptr;
+        if (!ptr_ || !detail::LookUp(id_)) return nullptr;
         return ptr_;
     }
     explicit operator bool() const { return get() != nullptr; }
@@ -120,7 +124,7 @@ class Script : public Component {
     void StopRoutine(std::string_view name);
 
   private:
-    friend class Engine;
+    friend struct EngineParts;
     bool created_ = false;
     bool hadFirstFrame_ = false;
     std::unordered_map<std::string, std::function<void()>> operations_;
@@ -197,6 +201,7 @@ class SceneObject {
 
   private:
     friend class Engine;
+    friend struct EngineParts;
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> c);
     template <class T>
@@ -205,7 +210,6 @@ class SceneObject {
     ObjectId id_;
     bool activeSelf_ = true;
     bool placed_ = false;      // its builder is done; it takes part in the frame
-    bool created_ = false;     // OnCreated has run
     bool shownState_ = false;  // the shown state last reported to its scripts
     bool survives_ = false;
     bool destroyRequested_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/internal/engine_parts.h"
 
 namespace fm {
 
@@ -63,8 +64,24 @@ bool TriggerArea::Overlaps(const TriggerArea& other) const {
 }
 
 int OverlapArea(const TriggerArea& area, const AreaFilter& filter, std::span<TriggerArea*> results) {
+    return Parts().triggers.Overlap(area, filter, results);
+}
+
+// ---- the trigger system
+
+void TriggerSystem::Add(TriggerArea& a) {
+    a.seq_ = ++lastSeq_;
+    areas_.push_back(&a);
+}
+
+void TriggerSystem::DropDestroyed() {
+    std::erase_if(areas_, [](const TriggerArea* a) { return a->object().destroyRequested(); });
+}
+
+int TriggerSystem::Overlap(const TriggerArea& area, const AreaFilter& filter,
+                           std::span<TriggerArea*> results) const {
     int n = 0;
-    for (auto* other : Engine::Current().areas()) {
+    for (auto* other : areas_) {
         if (n == static_cast<int>(results.size())) break;
         if (other == &area || !other->IsActive() || &other->object() == &area.object()) continue;
         if (other->object().destroyRequested()) continue;  // gone at the end of the frame: hit once only
@@ -72,6 +89,118 @@ int OverlapArea(const TriggerArea& area, const AreaFilter& filter, std::span<Tri
         if (area.Overlaps(*other)) results[static_cast<size_t>(n++)] = other;
     }
     return n;
+}
+
+TriggerArea* TriggerSystem::PressedAt(Vec2 world) const {
+    TriggerArea* best = nullptr;
+    float bestZ = 0;
+    for (auto* a : areas_) {
+        if (!a->IsActive() || !EngineParts::Placed(a->object()) || !a->ContainsPoint(world)) continue;
+        const float z = a->object().position().z;
+        // Nearest the camera wins (smaller z); among equals the later one, drawn on top.
+        if (!best || z < bestZ || (z == bestZ && a->seq_ > best->seq_)) {
+            best = a;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+namespace {
+// Takes part in this step's detection.
+bool TakesPart(const TriggerArea* a) {
+    const SceneObject& o = a->object();
+    return a->enabled && EngineParts::Shown(o) && !o.destroyRequested();
+}
+}  // namespace
+
+void TriggerSystem::Detect() {
+    // The buffers live on: a step allocates nothing once they have grown.
+    sweep_.clear();
+    byRank_.clear();
+    for (auto* a : areas_)
+        if (TakesPart(a)) {
+            // areas_ is in registration order, so a rank orders pairs exactly as their seq_ numbers do.
+            SweepBox b{a, {}, {}, {}, 0.0f, static_cast<uint32_t>(byRank_.size())};
+            byRank_.push_back(a);
+            if (a->circle_) {
+                // The same values CircleArea::Bounds and TriggerArea::Overlaps work out, taken once.
+                const auto* c = static_cast<const CircleArea*>(a);
+                b.radius = c->WorldRadius();
+                b.center = c->WorldCenter();
+                b.min = b.center - Vec2{b.radius, b.radius};
+                b.max = b.center + Vec2{b.radius, b.radius};
+            } else {
+                a->Bounds(b.min, b.max);
+            }
+            sweep_.push_back(b);
+        }
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepBox& l, const SweepBox& r) {
+        return l.min.x != r.min.x ? l.min.x < r.min.x : l.area->seq_ < r.area->seq_;
+    });
+    // The exact test of TriggerArea::Overlaps; the boxes' own overlap is already known here.
+    auto overlap = [](const SweepBox& p, const SweepBox& q) {
+        const bool pc = p.area->circle_, qc = q.area->circle_;
+        if (pc && qc) return Distance(p.center, q.center) <= p.radius + q.radius;
+        if (!pc && !qc) return true;
+        const SweepBox& c = pc ? p : q;
+        const SweepBox& box = pc ? q : p;
+        const Vec2 nearest{std::clamp(c.center.x, box.min.x, box.max.x),
+                           std::clamp(c.center.y, box.min.y, box.max.y)};
+        return Distance(c.center, nearest) <= c.radius;
+    };
+    // Pairs as two ranks in one integer: sorting them gives the calls in registration order.
+    hitRanks_.clear();
+    for (size_t i = 0; i < sweep_.size(); ++i)
+        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min.x <= sweep_[i].max.x; ++j) {
+            const SweepBox &p = sweep_[i], &q = sweep_[j];
+            if (q.min.y > p.max.y || p.min.y > q.max.y) continue;
+            if (&p.area->object() == &q.area->object()) continue;
+            if (!overlap(p, q)) continue;
+            const uint64_t lo = std::min(p.rank, q.rank), hi = std::max(p.rank, q.rank);
+            hitRanks_.push_back(lo << 32 | hi);
+        }
+    std::sort(hitRanks_.begin(), hitRanks_.end());
+    hits_.clear();
+    stepOverlaps_.clear();
+    for (uint64_t r : hitRanks_) {
+        TriggerArea* a = byRank_[r >> 32];
+        TriggerArea* b = byRank_[r & 0xffffffffu];
+        hits_.push_back({{a->seq_, b->seq_}, a, b});
+        stepOverlaps_.push_back({a->seq_, b->seq_});
+    }
+    Dispatch();
+    overlaps_.swap(stepOverlaps_);
+}
+
+void TriggerSystem::Dispatch() {
+    // Calls run after detection; an area whose object was destroyed or switched off in between is skipped
+    // (a bullet that destroys what it hit, and itself, hits nothing else).
+    const EngineParts& parts = Parts();
+    size_t last = 0;  // both lists are sorted: walk the last step's pairs alongside
+    for (auto& h : hits_) {
+        while (last < overlaps_.size() && overlaps_[last] < h.key) ++last;
+        const bool entered = last == overlaps_.size() || !(overlaps_[last] == h.key);
+        SceneObject &oa = h.a->object(), &ob = h.b->object();
+        const ObjectId ia = oa.id(), ib = ob.id();
+        auto live = [&] { return parts.LookUp(ia) && parts.LookUp(ib) && TakesPart(h.a) && TakesPart(h.b); };
+        if (entered) {
+            if (!live()) continue;
+            EngineParts::EachScript(oa, [&](Script& s) {
+                if (s.enabled && live()) s.OnTriggerEnter(*h.b);
+            });
+            EngineParts::EachScript(ob, [&](Script& s) {
+                if (s.enabled && live()) s.OnTriggerEnter(*h.a);
+            });
+        }
+        if (!live()) continue;
+        EngineParts::EachScript(oa, [&](Script& s) {
+            if (s.enabled && live()) s.OnTriggerStay(*h.b);
+        });
+        EngineParts::EachScript(ob, [&](Script& s) {
+            if (s.enabled && live()) s.OnTriggerStay(*h.a);
+        });
+    }
 }
 
 }  // namespace fm

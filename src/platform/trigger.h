@@ -24,7 +24,7 @@ class TriggerArea : public Component {
     bool circle_ = false;  // a CircleArea: the shape test needs no dynamic_cast
 
   private:
-    friend class Engine;
+    friend class TriggerSystem;
     uint64_t seq_ = 0;  // registration order: keeps dispatch order the same from run to run
 };
 

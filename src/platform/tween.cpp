@@ -1,9 +1,11 @@
 #include "platform/tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/engine.h"
+#include "platform/internal/engine_parts.h"
 #include "platform/ui.h"
 
 namespace fm {
@@ -33,7 +35,7 @@ float Evaluate(Ease ease, float t) {
 
 void Tweens::Init() {
     defaultEase = Ease::Linear;
-    if (Engine::Exists()) Engine::Current().ClearTweens();
+    if (Engine::Exists()) Parts().tweens.CancelAll();
 }
 
 namespace {
@@ -43,7 +45,7 @@ Tween& Make(SceneObject& o, Tween::Kind kind, Vec3 to, float duration) {
     t->target = o.id();
     t->to = to;
     t->duration = duration;
-    return Engine::Current().AddTween(std::move(t));
+    return Parts().tweens.Add(std::move(t));
 }
 }  // namespace
 
@@ -68,11 +70,86 @@ Tween& Tweens::ColorTo(Image& image, Color from, Color to, float duration) {
 }
 
 void Tweens::Cancel(SceneObject& o) {
-    Engine::Current().CancelTweens(o.id());
+    Parts().tweens.Cancel(o.id());
 }
 
 int Tweens::Running() {
-    return Engine::Current().tweenCount();
+    return Parts().tweens.count();
+}
+
+// ---- the running tweens
+
+Tween& TweenSystem::Add(std::unique_ptr<Tween> t) {
+    tweens_.push_back(std::move(t));
+    return *tweens_.back();
+}
+
+void TweenSystem::CancelAll() {
+    for (auto& t : tweens_) t->cancelled = true;
+}
+
+void TweenSystem::Cancel(ObjectId target) {
+    for (auto& t : tweens_)
+        if (t->target == target) t->cancelled = true;
+}
+
+void TweenSystem::CancelOrphans() {
+    const EngineParts& parts = Parts();
+    for (auto& t : tweens_)
+        if (!parts.LookUp(t->target)) t->cancelled = true;
+}
+
+void TweenSystem::Advance(float dt) {
+    const EngineParts& parts = Parts();
+    const size_t n = tweens_.size();  // tweens made by completion calls start with the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Tween* t = tweens_[i].get();
+        if (t->cancelled) continue;
+        SceneObject* o = parts.LookUp(t->target);
+        if (!o) {
+            t->cancelled = true;
+            continue;
+        }
+        t->elapsed += dt;
+        const double active = t->elapsed - t->delay;  // seconds since the delay ended
+        if (active + kWaitSlack < 0) continue;
+        if (!t->started) {
+            t->started = true;
+            if (t->kind != Tween::Kind::Color) t->from = o->position();
+        }
+        const float k = t->duration <= 0 || active + kWaitSlack >= t->duration
+                            ? 1.0f
+                            : std::max(0.0f, static_cast<float>(active / t->duration));
+        const float e = k >= 1.0f ? 1.0f : Evaluate(t->ease, k);
+        switch (t->kind) {
+            case Tween::Kind::MoveX: {
+                Vec3 p = o->position();
+                p.x = Lerp(t->from.x, t->to.x, e);
+                o->SetPosition(p);
+                break;
+            }
+            case Tween::Kind::MoveY: {
+                Vec3 p = o->position();
+                p.y = Lerp(t->from.y, t->to.y, e);
+                o->SetPosition(p);
+                break;
+            }
+            case Tween::Kind::Move:
+                o->SetPosition(Lerp(t->from, t->to, e));
+                break;
+            case Tween::Kind::Color:
+                if (t->image) t->image->color = Lerp(t->fromColor, t->toColor, e);
+                break;
+        }
+        if (k >= 1.0f) {
+            t->cancelled = true;
+            if (t->onComplete) {
+                auto done = std::move(t->onComplete);
+                done();
+            }
+        }
+    }
+    std::erase_if(tweens_, [](auto& t) { return t->cancelled; });
 }
 
 }  // namespace fm

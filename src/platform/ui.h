@@ -110,7 +110,7 @@ class Button : public Component {
     bool held() const { return held_; }
 
   private:
-    friend class Engine;
+    friend class PressRouter;
     bool held_ = false;
 };
 

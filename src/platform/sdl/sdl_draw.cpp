@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/internal/engine_parts.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -348,7 +349,7 @@ void Painter::DrawText(const WorldText& t) {
 
 void Painter::DrawCanvases(Engine& engine) {
     const CanvasScreen cs({screenW_, screenH_});
-    for (Canvas* canvas : engine.canvases())
+    for (Canvas* canvas : engine.parts().CanvasesInOrder())
         if (canvas->IsActive()) DrawUI(canvas->object(), cs, 1.0f);
 }
 
