@@ -212,15 +212,6 @@ void BuildRoute(ScreenMap& map, SceneObject& route) {
     map.helic = helic;
 }
 
-// A strip across the whole width of the canvas along its top (`edge` 1) or bottom (`edge` 0).
-SceneObject& Strip(const std::string& name, SceneObject& canvas, float edge, float height) {
-    SceneObject& o = UIElement(name, canvas, {.pivot = {0.5f, edge}, .size = {0, height}});
-    auto& r = *o.GetComponent<UIRect>();
-    r.anchorMin = {0, edge};
-    r.anchorMax = {1, edge};
-    return o;
-}
-
 void BuildTopBar(ScreenMap& map, SceneObject& canvas, MapFit& fit, ScreenSettings& settings,
                  ScreenCredits& credits) {
     SceneObject& fill = Strip("TopFill", canvas, 1, 0);

@@ -27,6 +27,14 @@ SceneObject& UIFill(const std::string& name, SceneObject& parent) {
     return o;
 }
 
+SceneObject& Strip(const std::string& name, SceneObject& parent, float edge, float height) {
+    SceneObject& o = UIElement(name, parent, {.pivot = {0.5f, edge}, .size = {0, height}});
+    auto& r = *o.GetComponent<UIRect>();
+    r.anchorMin = {0, edge};
+    r.anchorMax = {1, edge};
+    return o;
+}
+
 Image& AddImage(SceneObject& o, const std::string& sprite, Color color) {
     auto& img = o.AddComponent<Image>();
     if (!sprite.empty()) img.SetSprite(sprite);

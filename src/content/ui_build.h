@@ -62,6 +62,8 @@ SceneObject& CanvasRoot(const std::string& name, int sortOrder);
 SceneObject& UIElement(const std::string& name, SceneObject& parent, const Place& place);
 // A UI element stretched over the whole of `parent`.
 SceneObject& UIFill(const std::string& name, SceneObject& parent);
+// A strip of `height` across the whole width of `parent`, along its top (`edge` 1) or bottom (`edge` 0).
+SceneObject& Strip(const std::string& name, SceneObject& parent, float edge, float height);
 Image& AddImage(SceneObject& o, const std::string& sprite, Color color = Color::White());
 UIText& AddText(SceneObject& o, const TextStyle& style);
 UIText& Caption(SceneObject& parent, const CaptionOptions& options);

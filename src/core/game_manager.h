@@ -111,3 +111,10 @@ T TableAt(const std::vector<T>& table, int index) {
     if (static_cast<size_t>(index) >= table.size()) return table.back();
     return table[static_cast<size_t>(index)];
 }
+
+// A slot of one of the level arrays (upgradeArr, ammoArr, pricesArr), or null when the array has no such
+// slot: a row or button set to a slot the array lacks reads and changes nothing.
+inline int* SlotAt(std::vector<int>& levels, int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= levels.size()) return nullptr;
+    return &levels[static_cast<size_t>(slot)];
+}

@@ -6,11 +6,29 @@
 #include <map>
 
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace {
 std::map<std::string, StateWriter>& Contributors() {
     static std::map<std::string, StateWriter> all;  // made on first use: contributors are static objects too
     return all;
+}
+
+// Where each shown control's centre is in the window (pixels, y down), by name: what a real click (a
+// window test's xdotool) aims at. The first of two controls of one name is kept.
+nlohmann::json ControlsOnScreen(fm::Engine& engine) {
+    nlohmann::json out = nlohmann::json::object();
+    const fm::CanvasScreen screen(engine.backend().ScreenSize());
+    for (fm::SceneObject* o : engine.AllObjects()) {
+        const auto* b = o->GetComponent<fm::Button>();
+        fm::Rect r;
+        if (!b || !b->enabled || !b->interactable || !o->activeInHierarchy() || out.contains(o->name) ||
+            !fm::CanvasRectOf(*o, r))
+            continue;
+        const fm::Vec2 at = screen.ToScreen(r.Center());
+        out[o->name] = {static_cast<int>(at.x), static_cast<int>(at.y)};
+    }
+    return out;
 }
 }  // namespace
 
@@ -21,12 +39,13 @@ StateContributor::StateContributor(std::string name, StateWriter write) {
 nlohmann::json DumpState() {
     nlohmann::json out = nlohmann::json::object();
     if (!fm::Engine::Exists()) return out;
-    const fm::Engine& engine = fm::Engine::Current();
+    fm::Engine& engine = fm::Engine::Current();
     out["scene"] = engine.sceneName();
     out["frame"] = engine.clock().frame;
     out["time"] = engine.clock().time;
     out["timeScale"] = JsonFloat(engine.clock().timeScale);
     out["focused"] = engine.input().focused();
+    out["controls"] = ControlsOnScreen(engine);
     for (const auto& [name, write] : Contributors()) write(out);
     return out;
 }

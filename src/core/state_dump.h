@@ -19,7 +19,7 @@ struct StateContributor {
 };
 
 // "scene", "frame", "time", "timeScale" and "focused" (the window has the input focus) of the running
-// engine, then every contributor's keys.
+// engine, "controls" (each shown control's centre in window pixels, by name), then every contributor's keys.
 nlohmann::json DumpState();
 // Writes DumpState() to `file`; false with `error` set when the file cannot be written.
 bool WriteStateDump(const std::string& file, std::string& error);

@@ -1,0 +1,103 @@
+#include "menus/dialog_upgrade.h"
+
+#include <cstdio>
+
+#include "core/game_manager.h"
+#include "core/icons.h"
+#include "menus/btn_upgrade.h"
+#include "platform/ui.h"
+
+namespace {
+
+// An armour share as a percentage: the single-precision product, without trailing zeros (0.1 shows 10).
+std::string Percent(float share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(share * 100.0f));
+    return text;
+}
+
+struct SlotTexts {
+    const char* ruName;
+    const char* ruBefore;
+    const char* ruAfter;
+    const char* enName;
+    const char* enBefore;
+    const char* enAfter;
+};
+
+// Per slot: the name is the first literal, the level shown, " уровень" / " level"; the description is
+// the literal before the value, the value, the literal after it.
+constexpr SlotTexts kSlots[] = {
+    {"Пистолет ", "Скорострельность:\n", "выстрелов в минуту ", "Gun ", "Rate of fire:\n",
+     " shots per minute"},
+    {"Автомат ", "Урон: ", "", "Machine Gun ", "Damage: ", ""},
+    {"Нож ", "Урон: ", "", "Knife ", "Damage: ", ""},
+    {"Собака ", "Урон: ", "", "Dog ", "Damage: ", ""},
+    {"Граната ", "Урон: ", "", "Grenade ", "Damage: ", ""},
+    {"Легкая Броня ", "Защита от огнестрелного\nоружия:", "%", "Light Armor ", "Firearm protection: ", "%"},
+    {"Тяжелая Броня ", "Защита от взрывного\nоружия:", "%", "Heavy Armor ", "Explosion protection: ", "%"},
+};
+
+std::string ValueOf(const GameManager& gm, int id, int level) {
+    switch (id) {
+        case 0:
+            return std::to_string(TableAt(gm.gun_delay, level));
+        case 1:
+            return std::to_string(TableAt(gm.machine_damage, level));
+        case 2:
+            return std::to_string(TableAt(gm.knife_damage, level));
+        case 3:
+            return std::to_string(TableAt(gm.dog_damage, level));
+        case 4:
+            return std::to_string(TableAt(gm.grenade_damage, level));
+        case 5:
+            return Percent(TableAt(gm.bullet_protection, level));
+        default:
+            return Percent(TableAt(gm.explosion_protection, level));
+    }
+}
+
+}  // namespace
+
+UpgradeTexts UpgradeTextsFor(const GameManager& gm, int id, int level, const std::string& language) {
+    if (id < 0 || id > 6 || (language != "RU" && language != "EN")) return {};
+    const SlotTexts& t = kSlots[id];
+    const bool ru = language == "RU";
+    const std::string n = std::to_string(level + 1), v = ValueOf(gm, id, level);
+    return {std::string(ru ? t.ruName : t.enName) + n + (ru ? " уровень" : " level"),
+            std::string(ru ? t.ruBefore : t.enBefore) + v + (ru ? t.ruAfter : t.enAfter)};
+}
+
+void DialogUpgrade::Open(int id, int level, std::string _txt, fm::Ref<fm::SceneObject> _btn) {
+    if (!GM) GM = GameManager::instance;
+    if (!GM) return;
+    _level = level;
+    isOpen = true;
+    if (priceNum) priceNum->text = std::move(_txt);
+    btn = _btn;
+    const UpgradeTexts texts = UpgradeTextsFor(*GM, id, level, GM->language);
+    if (nameTxt) nameTxt->text = texts.name;
+    if (descriptionTxt) descriptionTxt->text = texts.description;
+    if (icon) icon->SetSprite(UpgradeIcon(id, level));
+    const int* owned = SlotAt(GM->upgradeArr, id);
+    if (owned && level == *owned + 1) {
+        if (btnBuyOb) btnBuyOb->SetActive(true);
+        if (btnBuy) btnBuy->SetSprite(GM->stars < level + 1 ? "BtnBuy2" : "BtnBuy1");
+    } else if (btnBuyOb) {
+        btnBuyOb->SetActive(false);  // bought already, or not the next level
+    }
+    object().SetActive(true);
+    object().SetAsLastSibling();
+}
+
+void DialogUpgrade::Buy() {
+    if (!isOpen || !GM || GM->stars < _level + 1) return;
+    if (fm::SceneObject* b = btn.get())
+        if (auto* upgrade = b->GetComponent<BtnUpgrade>()) upgrade->Buy();
+    Close();
+}
+
+void DialogUpgrade::Close() {
+    isOpen = false;
+    object().SetActive(false);
+}
