@@ -49,7 +49,7 @@ AmmoPanel& BuildRow(SceneObject& parent, const Row& row, Vec2 at) {
     AddImage(trough, "Shop/BarBack").raycastTarget = false;
     SceneObject& fill = UIElement(
         "line", trough, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {372, 22}, .offset = {4, 0}});
-    AddImage(fill, "Shop/BarFill").raycastTarget = false;
+    AddImage(fill, "UI/BarFill").raycastTarget = false;
     fill.SetLocalScale({0, 1, 0});
     p.line = fill;
     AddImage(UIElement("Ticks", trough, {.size = {372, 22}}), "Shop/BarTicks").raycastTarget = false;
