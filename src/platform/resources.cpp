@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "platform/report.h"
@@ -23,6 +24,7 @@ std::filesystem::path g_art = FM_DEFAULT_ART_DIR;
 std::filesystem::path g_sound = FM_DEFAULT_SOUND_DIR;
 std::map<std::string, SpriteRef> g_sprites;
 std::map<std::string, ClipRef> g_clips;
+std::set<std::string> g_missing;  // sprite paths asked for that had no file
 
 // Width and height of the root <svg> element, in px (falling back to the viewBox).
 bool SvgSize(const std::filesystem::path& file, float& w, float& h) {
@@ -76,6 +78,7 @@ float WavLength(const std::filesystem::path& file) {
 void Resources::SetArtFolder(std::filesystem::path folder) {
     g_art = std::move(folder);
     g_sprites.clear();
+    g_missing.clear();
 }
 
 void Resources::SetSoundFolder(std::filesystem::path folder) {
@@ -109,6 +112,8 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
         } else {
             Report(file.string(), "has no width and height; the sprite stays empty");
         }
+    } else {
+        g_missing.insert(path);
     }
     g_sprites[path] = result;
     return result;
@@ -133,9 +138,14 @@ ClipRef Resources::LoadClip(const std::string& fileName) {
     return result;
 }
 
+std::vector<std::string> Resources::MissingSprites() {
+    return {g_missing.begin(), g_missing.end()};
+}
+
 void Resources::Clear() {
     g_sprites.clear();
     g_clips.clear();
+    g_missing.clear();
 }
 
 }  // namespace fm

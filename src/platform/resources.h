@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fm {
 
@@ -38,6 +39,8 @@ class Resources {
 
     // The sprite at a resource path, or null when no such file exists (the renderer then draws nothing).
     static SpriteRef LoadSprite(const std::string& path);
+    // Every sprite path asked for so far that had no file, sorted (the art tests check them).
+    static std::vector<std::string> MissingSprites();
     // The clip of that file name in the sound folder; null when missing.
     static ClipRef LoadClip(const std::string& fileName);
     static void Clear();
