@@ -24,21 +24,22 @@ const Color kFlashStart = palette::kGoldLight;
 const Color kFlashEnd{palette::kGold.r, palette::kGold.g, palette::kGold.b, 0.5f};
 
 // ---- the hero (assets/art/README.md, "the hero rig"); z is the offset from his own, greater further back
-constexpr Vec3 kJoint{-0.10f, 0.15f, 0};  // `body`: the front shoulder, at the height of the barrels
+constexpr Vec3 kJoint{-0.10f, 0.43f, 0};  // `body`: the front shoulder, at the height of the barrels
 constexpr Vec3 kBack{-0.29f, -0.12f, 0.05f};
-constexpr Vec3 kLegs{-0.05f, -0.56f, 0.03f};
+constexpr Vec3 kLegs{-0.05f, -0.28f, 0.03f};
 constexpr Vec3 kHead{0.05f, 0.46f, 0.02f};
 constexpr Vec3 kTorso{0.01f, -0.16f, 0.01f};
 constexpr Vec3 kGun{0.65f, -0.05f, 0}, kGunArmBack{0.25f, -0.01f, 0.04f}, kGunArmFront{0.19f, -0.04f, -0.01f};
 constexpr Vec3 kMachine{0.61f, -0.06f, 0}, kMachineArmBack{0.26f, -0.08f, 0.04f},
     kMachineArmFront{0.09f, -0.10f, -0.01f};
-constexpr Vec3 kHpBack{-0.05f, 1.12f, -0.03f}, kHpFill{-0.49f, 1.12f, -0.04f};
+constexpr Vec3 kHpBack{-0.05f, 1.40f, -0.03f}, kHpFill{-0.49f, 1.40f, -0.04f};
 // Muzzles by weapon level, from the joint.
 constexpr Vec2 kGunMuzzle[] = {{0.66f, 0.01f}, {0.76f, 0.02f}, {0.88f, 0.02f}, {0.98f, 0.02f}};
 constexpr Vec2 kMachineMuzzle[] = {{0.92f, 0}, {1.06f, 0}, {1.18f, 0}, {1.32f, 0}};
 constexpr float kFlashBase = 0.26f;  // the flash picture's centre is this far past its base
 constexpr Vec2 kFigureBox{1.3f, 1.9f};
-constexpr float kSoles = 0.92f;  // below a figure's centre
+constexpr float kSoles = 0.92f;      // below a figure's centre
+constexpr float kHeroSoles = 0.64f;  // below the hero's origin: placed at y -1.86 he stands on -2.5
 constexpr float kRunFrame = 1.0f / 15.0f;
 
 // ---- the enemy soldier (faces left; "Enemies/Soldier" in the art's README)
@@ -127,6 +128,7 @@ Player& BuildHero(Vec3 at) {
     root.tag = "Player";
     root.SetPosition(at);
     FigureArea(root);
+    root.GetComponent<BoxArea>()->offset = {0, kSoles - kHeroSoles};  // his box stands on his soles
     Player& p = root.AddComponent<Player>();
     // The flash lines start at the muzzle of the weapon he carries into this battle.
     const GameManager* gm = GameManager::instance;

@@ -49,8 +49,8 @@ std::vector<std::string> Problems(const std::string& svg, int& w, int& h) {
         if (m[3] != m[1] || m[4] != m[2]) out.push_back("its size and view box differ");
     }
     // Not drawn by the game's SVG reader, so the picture would lose them without a word.
-    for (const char* never : {"<text", "<use", "<image", "<clipPath", "<mask", "<filter", "<style", "<pattern",
-                              "class=", "style="})
+    for (const char* never : {"<text", "<use", "<image", "<clipPath", "<mask", "<filter", "<style",
+                              "<pattern", "class=", "style="})
         if (svg.find(never) != std::string::npos) out.push_back(std::string("uses ") + never);
     // Every gradient referred to is defined in the same file, in percentages unless in user space.
     static const std::regex ref(R"re(url\(#([A-Za-z0-9_-]+)\))re");
@@ -94,7 +94,8 @@ TEST(Art, EveryPictureIsDrawableSvgAndDrawsSomething) {
         // Drawn small: whether it draws at all does not need its full size.
         const float k = std::min(1.0f, 256.0f / static_cast<float>(std::max(w, h)));
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(w * k)), std::max(1, static_cast<int>(h * k)));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(w * k)),
+                                             std::max(1, static_cast<int>(h * k)));
         SDL_RWclose(rw);
         if (!s) {
             ADD_FAILURE() << name << ": the SVG reader refuses it: " << SDL_GetError();
@@ -127,7 +128,8 @@ TEST(Art, TheRulesCatchTheTrapsOfTheGuide) {
         EXPECT_NE(std::find(problems.begin(), problems.end(), c.problem), problems.end()) << c.svg;
     }
     int w = 0, h = 0;
-    const char* fine = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="10px" height="10px" viewBox="0 0 10 10">
+    const char* fine =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="10px" height="10px" viewBox="0 0 10 10">
 <linearGradient id="g" x1="0%" x2="100%"/><rect fill="url(#g)"/></svg>)svg";
     EXPECT_TRUE(Problems(fine, w, h).empty());
 }
