@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "temp_dir.h"
+
 namespace {
 
 struct Case {
@@ -19,9 +21,8 @@ class AppSettingsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AppSettingsTest, UsesWhatItCanAndNamesTheRest) {
     const Case& c = GetParam();
-    const auto file =
-        std::filesystem::path(::testing::TempDir()) / (std::string("settings_") + c.name + ".json");
-    std::filesystem::remove(file);
+    const TempDir scratch("fm_settings");
+    const auto file = scratch / (std::string("settings_") + c.name + ".json");
     if (c.text) std::ofstream(file) << c.text;
     fm::ContentProblems problems{{"stale", "", "stale"}};
     const AppSettings s = ReadAppSettings(file, &problems);

@@ -8,19 +8,13 @@
 #include <fstream>
 #include <string>
 
-struct AssetsCopy {
-    std::filesystem::path path;
+#include "temp_dir.h"
 
-    AssetsCopy() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("fm_content_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path);
-        std::filesystem::copy(FM_ASSET_DIR, path, std::filesystem::copy_options::recursive);
-    }
-    ~AssetsCopy() { std::filesystem::remove_all(path); }
+struct AssetsCopy {
+    TempDir folder{"fm_content"};
+    const std::filesystem::path path = folder.path / "assets";
+
+    AssetsCopy() { std::filesystem::copy(FM_ASSET_DIR, path, std::filesystem::copy_options::recursive); }
 
     void Write(const std::string& file, const std::string& text) const { std::ofstream(path / file) << text; }
 };

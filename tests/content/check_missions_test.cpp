@@ -38,7 +38,8 @@ Outcome CheckMissions(const std::string& extra, const std::filesystem::path& scr
 }
 
 TEST(CheckMissions, TheShippedMissionsAreGood) {
-    const Outcome r = CheckMissions("", ::testing::TempDir());
+    const TempDir scratch("fm_check");
+    const Outcome r = CheckMissions("", scratch.path);
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("every mission is good"), std::string::npos) << r.err;
@@ -64,7 +65,8 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
 }
 
 TEST(CheckMissions, AssetsMustBeAFolder) {
-    const Outcome r = CheckMissions("--assets /no/such/folder", ::testing::TempDir());
+    const TempDir scratch("fm_check");
+    const Outcome r = CheckMissions("--assets /no/such/folder", scratch.path);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--assets: \"/no/such/folder\" is not a folder"), std::string::npos) << r.err;
 }

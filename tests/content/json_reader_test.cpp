@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "temp_dir.h"
+
 namespace {
 
 using fm::ContentFile;
@@ -116,7 +118,8 @@ TEST(ContentReader, RangesDescribeThemselves) {
 }
 
 TEST(ContentReader, FilesThatCannotBeReadAreNamed) {
-    const auto dir = std::filesystem::path(::testing::TempDir());
+    const TempDir scratch("fm_reader");
+    const std::filesystem::path& dir = scratch.path;
     ContentFile missing = ContentFile::FromDisk(dir / "no_such_file.json", "no_such_file.json");
     EXPECT_FALSE(missing.parsed());
     ASSERT_EQ(missing.problems().size(), 1u);
@@ -133,7 +136,6 @@ TEST(ContentReader, FilesThatCannotBeReadAreNamed) {
         out << "[" << std::string(ContentFile::kMaxBytes, ' ') << "]";
     }
     ContentFile large = ContentFile::FromDisk(big, "big.json");
-    std::filesystem::remove(big);
     EXPECT_EQ(Lines(large), std::vector<std::string>{"big.json: is larger than 4 MB; it is not read"});
 }
 

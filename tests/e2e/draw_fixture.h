@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui.h"
+#include "temp_dir.h"
 
 namespace fm::test {
 
@@ -42,9 +43,11 @@ inline std::ostream& operator<<(std::ostream& os, Rgb c) {
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kYellow{255, 255, 0}, kBack{32, 40, 48};
 
 // Pictures made for the tests: left half red and right half blue; top half green and bottom half yellow.
+// Written once per run into a folder that goes when the run ends.
 inline std::filesystem::path TestArt() {
+    static const TempDir folder("fm_draw_art");
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("fm_draw_art_" + std::to_string(::getpid()));
+        const std::filesystem::path d = folder.path;
         std::filesystem::create_directories(d / "T");
         auto svg = [&](const char* name, const char* body) {
             std::ofstream(d / "T" / name)

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -189,18 +188,6 @@ bool WaitUntil(const std::function<bool()>& done, double seconds) {
         if (Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-}
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() /
-           ("fm_e2e_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
 }
 
 std::ostream& operator<<(std::ostream& os, Rgb c) {

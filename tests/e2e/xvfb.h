@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace fm::test {
 
 // True when `program` is found on PATH.
@@ -62,13 +64,6 @@ std::string RunTool(const std::vector<std::string>& argv, const std::vector<std:
 
 // Polls `done` every 50 ms until it holds or `seconds` pass.
 bool WaitUntil(const std::function<bool()>& done, double seconds);
-
-// A fresh temporary folder, removed with the object.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir();
-    ~TempDir();
-};
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

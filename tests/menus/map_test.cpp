@@ -1,5 +1,7 @@
 // The mission map: what it offers at each point of the campaign, its two markers, its buttons leaving the
 // scene once, and the returns from battle that count towards an advert.
+#include <gtest/gtest-spi.h>
+
 #include <vector>
 
 #include "ads/admob.h"
@@ -53,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Campaign, MapStages,
                          [](const ::testing::TestParamInfo<Stage>& p) {
                              return "CurLevel" + std::to_string(p.param.curLevel);
                          });
+
+TEST_F(MapTest, AnObjectThatIsNotThereFailsTheTestAndNothingCrashes) {
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(Named("NoSuchObject").activeInHierarchy()),
+                            "no object NoSuchObject");
+}
 
 TEST_F(MapTest, CaptionsFollowTheLanguage) {
     gm().curLevel = 1;

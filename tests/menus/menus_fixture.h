@@ -18,10 +18,14 @@ struct MapFixture : ::testing::Test {
 
     GameManager& gm() { return game.gm(); }
     ScreenMap& map() { return *game.engine.FindByName("ScreenMap")->GetComponent<ScreenMap>(); }
+    // The object of that name; when there is none the test fails and goes on with a hidden stand-in, so
+    // what it does next touches no null.
     fm::SceneObject& Named(const std::string& name) {
-        fm::SceneObject* o = game.engine.FindByName(name);
-        if (!o) ADD_FAILURE() << "no object " << name;
-        return *o;
+        if (fm::SceneObject* o = game.engine.FindByName(name)) return *o;
+        ADD_FAILURE() << "no object " << name;
+        fm::SceneObject& standIn = game.engine.CreateObject("missing " + name);
+        standIn.SetActive(false);
+        return standIn;
     }
     bool Shown(const std::string& name) {
         fm::SceneObject* o = game.engine.FindByName(name);

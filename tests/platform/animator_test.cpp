@@ -2,7 +2,6 @@
 #include "platform/animator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/render.h"
+#include "temp_dir.h"
 
 namespace fm {
 namespace {
@@ -36,7 +36,8 @@ class EventCounter : public Script {
 
 // An art folder of its own with two frames of a run.
 struct AnimWorld {
-    fs::path art = fs::temp_directory_path() / ("fm_anim_" + std::to_string(::getpid()));
+    TempDir dir{"fm_anim"};
+    const fs::path& art = dir.path;
     fs::path oldArt = Resources::ArtFolder();
     HeadlessBackend backend;
     PreferencesStore prefs;
@@ -77,10 +78,7 @@ struct AnimWorld {
         idle->tracks = {{"", AnimProperty::PositionY, {{0, 3}, {2, 3}}}};
         anim->states = {{"run", run}, {"once", once}, {"idle", idle}};
     }
-    ~AnimWorld() {
-        Resources::SetArtFolder(oldArt);
-        fs::remove_all(art);
-    }
+    ~AnimWorld() { Resources::SetArtFolder(oldArt); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.RunFrame();
     }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace fm {
 namespace {
 
@@ -67,16 +69,10 @@ int GenerationIn(const fs::path& file) {
 class PreferencesStoreTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string folder = testing::TempDir() + "prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr) << std::strerror(errno);
-        dir_ = folder;
         file_ = dir_ / "prefs.json";
         backup_ = WithSuffix(file_, ".bak");
     }
-    void TearDown() override {
-        PreferencesStore::Ops() = {};
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { PreferencesStore::Ops() = {}; }
 
     // A store saved with generation `old` and loaded back, holding generation `now` unsaved.
     PreferencesStore StoreAtGenerations(int old, int now) {
@@ -95,7 +91,9 @@ class PreferencesStoreTest : public testing::Test {
         EXPECT_FALSE(fs::exists(WithSuffix(file_, ".bak.tmp")));
     }
 
-    fs::path dir_, file_, backup_;
+    TempDir scratch_{"fm_prefs"};
+    const fs::path& dir_ = scratch_.path;
+    fs::path file_, backup_;
 };
 
 TEST_F(PreferencesStoreTest, EveryTypeRoundTripsThroughTheFileAndKeepsItsType) {

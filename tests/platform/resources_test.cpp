@@ -2,7 +2,6 @@
 #include "platform/resources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/system.h"
+#include "temp_dir.h"
 
 namespace fm {
 namespace {
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 // Folders of its own for art and sounds, given back at the end.
 struct TempFolders {
-    fs::path root = fs::temp_directory_path() / ("fm_res_" + std::to_string(::getpid()));
+    TempDir dir{"fm_res"};
+    const fs::path& root = dir.path;
     fs::path oldArt = Resources::ArtFolder(), oldSound = Resources::SoundFolder();
     TempFolders() {
         fs::create_directories(root / "art" / "UI");
@@ -32,7 +33,6 @@ struct TempFolders {
     ~TempFolders() {
         Resources::SetArtFolder(oldArt);
         Resources::SetSoundFolder(oldSound);
-        fs::remove_all(root);
     }
     void Art(const std::string& path, const std::string& text) const {
         std::ofstream(root / "art" / (path + ".svg")) << text;

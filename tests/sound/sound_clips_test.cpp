@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clip_measures.h"
+#include "temp_dir.h"
 #include "wav_reader.h"
 
 namespace fm::soundtest {
@@ -94,19 +95,15 @@ std::string Bytes(const fs::path& path) {
 }
 
 // A fresh, empty folder for one test, removed again when the test ends.
+// A path of the test's own that does not exist yet (the generator makes the folder), in a folder that
+// goes with the object.
 class ScratchDir {
   public:
-    explicit ScratchDir(const std::string& name)
-        : path_(fs::path(::testing::TempDir()) / ("fm_sound_" + std::to_string(::getpid()) + "_" + name)) {
-        fs::remove_all(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
+    explicit ScratchDir(const std::string& name) : path_(dir_.path / name) {}
     const fs::path& path() const { return path_; }
 
   private:
+    TempDir dir_{"fm_sound"};
     fs::path path_;
 };
 

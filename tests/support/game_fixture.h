@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/ui.h"
+#include "temp_dir.h"
 
 struct Game {
     fm::HeadlessBackend backend;
@@ -71,19 +72,4 @@ struct Game {
         backend.PointerUp(at);
         engine.RunFrame();
     }
-};
-
-// A folder of its own for each test, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path = std::filesystem::temp_directory_path() / ("fm_core_" + name);
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
 };
