@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ads/house_advert.h"
+#include "app/content_folder.h"
 #include "app/script_runner.h"
 #include "content/assets.h"
 #include "content/demo_scene.h"
@@ -21,6 +22,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/report.h"
+#include "platform/resources.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -46,6 +48,7 @@ struct Options {
     bool noAds = false;
     std::string assets;
     bool checkMissions = false;
+    bool version = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -54,7 +57,7 @@ struct Options {
                  "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
                  "                     [--scene NAME] [--script FILE] [--dump-state FILE]\n"
                  "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
-                 "                     [--no-ads] [--assets DIR] [--check-missions]\n");
+                 "                     [--no-ads] [--assets DIR] [--check-missions] [--version]\n");
     std::exit(kBadCommandLine);
 }
 
@@ -121,6 +124,8 @@ Options Parse(int argc, char** argv) {
                 Usage("--assets: \"" + o.assets + "\" is not a folder");
         } else if (a == "--check-missions") {
             o.checkMissions = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at-frame") {
@@ -169,7 +174,22 @@ int CheckMissions() {
 int main(int argc, char** argv) {
     fm::SetProgramName("forward-march");
     const Options opt = Parse(argc, argv);
+    // An installed binary reads the content installed with it; --assets overrides either.
+    if (const std::filesystem::path installed = InstalledContentFolder(); !installed.empty())
+        fm::SetAssetsFolder(installed);
     if (!opt.assets.empty()) fm::SetAssetsFolder(opt.assets);
+    if (opt.version) {
+        std::printf("Forward March %s\ncontent: %s\nsounds: %s\n", FM_VERSION, fm::AssetsFolder().c_str(),
+                    fm::Resources::SoundFolder().c_str());
+        return 0;
+    }
+    std::error_code ec;
+    if (opt.assets.empty() && !std::filesystem::is_directory(fm::AssetsFolder() / "art", ec)) {
+        fm::Report(
+            fm::AssetsFolder().string(),
+            "the game's content is not here; reinstall the game, or name its folder with --assets DIR");
+        return 1;
+    }
     if (opt.checkMissions) return CheckMissions();
 
     ScriptRunner script;
