@@ -15,10 +15,10 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the check; its output goes through files of the running test's own name in `scratch`.
-Outcome CheckMissions(const std::string& extra, const std::filesystem::path& scratch) {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const auto out = scratch / (name + "_out.txt"), err = scratch / (name + "_err.txt");
+// Runs the check; its output goes through files in a folder of its own.
+Outcome CheckMissions(const std::string& extra) {
+    const TempDir scratch("fm_check");
+    const auto out = scratch / "out.txt", err = scratch / "err.txt";
     const std::string cmd = std::string("'") + FM_GAME_BINARY + "' --check-missions " + extra + " >'" +
                             out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
@@ -32,14 +32,11 @@ Outcome CheckMissions(const std::string& extra, const std::filesystem::path& scr
     };
     r.out = read(out);
     r.err = read(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
     return r;
 }
 
 TEST(CheckMissions, TheShippedMissionsAreGood) {
-    const TempDir scratch("fm_check");
-    const Outcome r = CheckMissions("", scratch.path);
+    const Outcome r = CheckMissions("");
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("every mission is good"), std::string::npos) << r.err;
@@ -52,7 +49,7 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
     std::filesystem::remove(copy.path / "missions" / "stage_7.json");
     copy.Write("missions/stage_12.json", "{\"theme\": \"town\",");
 
-    const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'", copy.path);
+    const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'");
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(
         r.out,
@@ -65,8 +62,7 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
 }
 
 TEST(CheckMissions, AssetsMustBeAFolder) {
-    const TempDir scratch("fm_check");
-    const Outcome r = CheckMissions("--assets /no/such/folder", scratch.path);
+    const Outcome r = CheckMissions("--assets /no/such/folder");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--assets: \"/no/such/folder\" is not a folder"), std::string::npos) << r.err;
 }
