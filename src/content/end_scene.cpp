@@ -16,9 +16,9 @@ namespace fm {
 
 namespace {
 
-constexpr const char* kPicture = "Demo/Sky";  // repeats sideways
-constexpr Vec2 kPictureSize{10.24f, 5.12f};   // world units at scale 1
-constexpr float kViewHeight = 10;             // twice the camera's size
+constexpr const char* kPicture = "End/Background";  // repeats sideways
+constexpr Vec2 kPictureSize{19.2f, 9.6f};           // world units at scale 1
+constexpr float kViewHeight = 10;                   // twice the camera's size
 
 // Keeps the background over the whole view at any window shape: as high as the view, repeating as often
 // as its width needs.
