@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
         backend = std::make_unique<fm::HeadlessBackend>(fm::Vec2{1920, 1080}, opt.lang);
     } else {
         fm::SdlOptions so;
+        so.title = "Forward March";
+        so.screenshotPrefix = "forward-march";
         so.width = opt.width;
         so.height = opt.height;
         so.fullscreen = opt.fullscreen;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "platform/object.h"
 #include "platform/resources.h"
@@ -38,6 +40,37 @@ class AudioDevice {
     virtual void SetVolume(uint32_t channel, float volume) = 0;
     virtual bool IsPlaying(uint32_t channel) const = 0;
     virtual void Release(uint32_t channel) { Stop(channel); }
+};
+
+// Keeps time for each channel: a clip "plays" for its length; nothing is heard.
+class SilentAudio : public AudioDevice {
+  public:
+    void Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) override;
+    void Pause(uint32_t channel) override;
+    void Stop(uint32_t channel) override;
+    void SetVolume(uint32_t channel, float volume) override;
+    bool IsPlaying(uint32_t channel) const override;
+    void Release(uint32_t channel) override;
+    // What was last started on a channel, for tests.
+    std::string ClipOn(uint32_t channel) const;
+    int plays() const { return plays_; }
+    // How often a channel was started.
+    int plays(uint32_t channel) const {
+        auto it = playsOn_.find(channel);
+        return it == playsOn_.end() ? 0 : it->second;
+    }
+
+  private:
+    struct State {
+        std::string clip;
+        double until = 0;
+        bool loop = false;
+        bool paused = false;
+        float volume = 1;
+    };
+    std::map<uint32_t, State> channels_;
+    int plays_ = 0;
+    std::map<uint32_t, int> playsOn_;
 };
 
 }  // namespace fm

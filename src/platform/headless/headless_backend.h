@@ -1,45 +1,13 @@
-// The headless back end: no window and no sound; fixed 1/60 s frames as fast as the machine goes.
-// Tests and automation drive the pointer, the keys and the focus through it.
+// The headless back end: no window and no sound (SilentAudio keeps time); fixed 1/60 s frames as fast as the
+// machine goes. Tests and automation drive the pointer, the keys and the focus through it.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 
 namespace fm {
-
-// Keeps time for each channel: a clip "plays" for its length; nothing is heard.
-class SilentAudio : public AudioDevice {
-  public:
-    void Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) override;
-    void Pause(uint32_t channel) override;
-    void Stop(uint32_t channel) override;
-    void SetVolume(uint32_t channel, float volume) override;
-    bool IsPlaying(uint32_t channel) const override;
-    void Release(uint32_t channel) override;
-    // What was last started on a channel, for tests.
-    std::string ClipOn(uint32_t channel) const;
-    int plays() const { return plays_; }
-    // How often a channel was started.
-    int plays(uint32_t channel) const {
-        auto it = playsOn_.find(channel);
-        return it == playsOn_.end() ? 0 : it->second;
-    }
-
-  private:
-    struct State {
-        std::string clip;
-        double until = 0;
-        bool loop = false;
-        bool paused = false;
-        float volume = 1;
-    };
-    std::map<uint32_t, State> channels_;
-    int plays_ = 0;
-    std::map<uint32_t, int> playsOn_;
-};
 
 class HeadlessBackend : public Backend {
   public:

@@ -39,8 +39,10 @@ bool SdlBackend::Init(std::string& error) {
     sdl::FontFiles fonts;
     if (!sdl::FindFonts(options_.fontFile, fonts, error)) return false;
 
-    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, options_.title.c_str());
+    if (!options_.title.empty()) {
+        SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, options_.title.c_str());
+    }
     // Mouse and first finger are one pointer, read from their own events: no made-up events either way.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -181,8 +183,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputEvents& events) {
                  (e.key.keysym.mod & KMOD_ALT)))
                 ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_F12) {
-                char name[64];
-                std::snprintf(name, sizeof name, "forward-march-%03d.png", ++keyShots_);
+                char number[16];
+                std::snprintf(number, sizeof number, "-%03d.png", ++keyShots_);
+                const std::string name = options_.screenshotPrefix + number;
                 const std::filesystem::path dir =
                     options_.screenshotFolder.empty() ? "." : options_.screenshotFolder;
                 requested_.push_back({(dir / name).string(), true});  // the player asked: say where it went

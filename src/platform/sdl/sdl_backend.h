@@ -21,9 +21,10 @@ struct SdlOptions {
     // display, a software renderer), frames are held to `maxFps` instead; 0 lets them run free.
     bool vsync = true;
     int maxFps = 60;
-    std::string screenshotFolder;      // where F12 writes its pictures; the current folder when empty
-    bool announceScreenshots = false;  // prints the file name of every picture written
-    std::string title = "Forward March";
+    std::string screenshotFolder;  // where F12 writes its pictures; the current folder when empty
+    std::string screenshotPrefix = "screenshot";  // F12 writes <prefix>-001.png, -002.png, ...
+    bool announceScreenshots = false;             // prints the file name of every picture written
+    std::string title;                            // of the window, and the application's name for SDL
 };
 
 // Null with `error` set when no window can be opened or the font is missing.
