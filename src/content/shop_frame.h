@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ui_build.h"
+#include "menus/back_key.h"
 #include "platform/camera.h"
 
 namespace fm {
@@ -28,7 +29,7 @@ struct ShopFrame {
 ShopFrame BuildShopFrame(const ShopFrameOptions& options);
 
 // The screen's controller on the main camera, as every menu screen has it, with the frame and its back
-// button bound to `quit`.
+// button bound to `quit`. Esc and the phone's back key leave too, when no dialog is open over the screen.
 template <class Screen>
 ShopFrame BuildShopScreen(const std::string& className, const ShopFrameOptions& options, Screen*& screen,
                           void (Screen::*quit)()) {
@@ -44,6 +45,7 @@ ShopFrame BuildShopScreen(const std::string& className, const ShopFrameOptions& 
              .offset = {74, -kShopTopBar * 0.5f},
              .sprite = "UI/BtnBack"},
             *screen, quit);
+    TakeBack(*frame.canvas, *screen, quit);
     return frame;
 }
 

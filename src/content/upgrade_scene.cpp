@@ -42,6 +42,7 @@ DialogUpgrade& BuildDialog(SceneObject& canvas) {
     SceneObject& root = UIFill("DialogUpgrade", canvas);
     AddImage(root, "UI/White", Color{0.05f, 0.06f, 0.04f, 0.66f});  // keeps presses from the buttons
     auto& d = root.AddComponent<DialogUpgrade>();
+    TakeBack(root, d, &DialogUpgrade::Close);
     SceneObject& panel = UIElement("Panel", root, {.size = {960, 680}});
     AddImage(panel, "UI/Panel");
     d.nameTxt = Caption(panel, {.name = "nameTxt", .size = {740, 70}, .offset = {0, 286}, .font = 44});

@@ -189,7 +189,9 @@ TEST_F(AmmoTest, LeavingSavesAndTheMapsMarkerFollowsTheStoredPrices) {
     ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Ammo"; }, 120));
     WaitForTransition();
     game.Tap(Buy(0));
-    Leave("ScreenUpgrade.Quit");
+    Back("Escape");  // as the back button
+    ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Map"; }, 120)) << "never left for the map";
+    WaitForTransition();
     EXPECT_FALSE(Shown("indic1")) << "10 left: health costs 50, the pistol now 100";
     EXPECT_EQ(map().numMoneyTxt->text, "10");
     EXPECT_EQ(game.prefs.GetInt("ammoArr0", 99), 1);

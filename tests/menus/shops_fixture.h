@@ -23,6 +23,13 @@ struct ShopFixture : MapFixture {
     static std::string PictureOf(const fm::Image* image) {
         return image && image->sprite ? image->sprite->path : "";
     }
+    // A key down for a frame and up again, as a player presses it.
+    void Back(const char* key) {
+        game.backend.KeyDown(key);
+        game.Frames(1);
+        game.backend.KeyUp(key);
+        game.Frames(1);
+    }
     // Back to the map by the screen's back button, with the transition over.
     void Leave(const std::string& quitButton) {
         game.Tap(quitButton);

@@ -213,6 +213,24 @@ TEST_F(UpgradeTest, ASecondBuyInOneFrameOrWhileLeavingBuysNothing) {
     EXPECT_EQ(game.prefs.GetInt("stars", 99), 9);
 }
 
+TEST_F(UpgradeTest, TheBackKeyClosesTheDialogAndThenLeaves) {
+    for (const char* key : {"Escape", "AC Back"}) {
+        SCOPED_TRACE(key);
+        NewGame(1, 0);
+        Open("Upgrade");
+        game.Tap(Name(1, 0));
+        Back(key);
+        EXPECT_FALSE(dialog().isOpen);
+        EXPECT_FALSE(Shown("DialogUpgrade"));
+        EXPECT_FALSE(shop().isQuite) << "the screen stays";
+        Back(key);
+        EXPECT_TRUE(shop().isQuite);
+        EXPECT_EQ(gm().sceenName, "Map");
+        ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Map"; }, 120));
+        WaitForTransition();
+    }
+}
+
 TEST_F(UpgradeTest, LeavingSavesAndTheMapsMarkerFollows) {
     NewGame(1, 0);
     gm().upgradeArr = {0, 0, 0, 0, 0, 0, -1};  // only heavy armour's first level costs a single star
