@@ -8,6 +8,7 @@
 #include "core/campaign.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
+#include "core/state_dump.h"
 #include "menus/btn_level.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -132,3 +133,20 @@ void ScreenMap::Translate() {
         set(attackTxt, "Attack");
     }
 }
+
+// ---- what --dump-state shows of it: the counters and the two markers as the player sees them
+
+namespace {
+const StateContributor kDump("ScreenMap", [](nlohmann::json& out) {
+    fm::SceneObject* camera = fm::FindWithTag("MainCamera");
+    const ScreenMap* map = camera ? camera->GetComponent<ScreenMap>() : nullptr;
+    if (!map) return;
+    const auto text = [](const fm::Ref<fm::UIText>& label) { return label ? label->text : ""; };
+    const auto shown = [](const fm::Ref<fm::SceneObject>& o) { return o && o->activeInHierarchy(); };
+    out["ScreenMap"] = {{"numMoneyTxt", text(map->numMoneyTxt)},
+                        {"numStarsTxt", text(map->numStarsTxt)},
+                        {"nameTxt", text(map->nameTxt)},
+                        {"indic1", shown(map->indic1)},
+                        {"indic2", shown(map->indic2)}};
+});
+}  // namespace

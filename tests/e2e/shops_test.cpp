@@ -1,0 +1,160 @@
+// The shops in a real window: a saved progress with one star and a little money, an upgrade and an
+// equipment level bought with real clicks through the X server, saved, and the map's counters and
+// markers following on the way back. The game dumps its state ten times a second; the test reads where
+// each control is from there and what the screens show.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "xvfb.h"
+
+namespace fm::test {
+namespace {
+
+using nlohmann::json;
+
+class ShopsInAWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& d = VirtualDisplay::Get();
+        if (!d.ok()) GTEST_SKIP() << d.problem();
+        if (!Installed("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+        display_ = d.name();
+    }
+
+    // The newest whole dump (one being written is skipped).
+    json State() const {
+        std::ifstream in(dir_.path / "state.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        json j = json::parse(text.str(), nullptr, false);
+        return j.is_discarded() ? json::object() : j;
+    }
+    bool WaitFor(const std::function<bool(const json&)>& done, double seconds) const {
+        return WaitUntil(
+            [&] {
+                const json s = State();
+                return !s.empty() && done(s);
+            },
+            seconds);
+    }
+    // Clicks the named control where the game last drew it, as often as it takes for `done` to hold (a
+    // click is lost while a scene transition's black image covers the window).
+    void ClickUntil(const std::string& name, const std::function<bool(const json&)>& done) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const json s = State();
+            if (!s.empty() && done(s)) return;
+            if (s.contains("controls") && s["controls"].contains(name)) {
+                const json& at = s["controls"][name];
+                bool ok = false;
+                RunTool({"xdotool", "mousemove", "--window", window_, std::to_string(at[0].get<int>()),
+                         std::to_string(at[1].get<int>()), "click", "1"},
+                        {"DISPLAY=" + display_}, 60, &ok);
+                ASSERT_TRUE(ok) << "xdotool failed";
+            }
+            if (WaitFor(done, 3)) return;
+        }
+        FAIL() << "clicking " << name << " never had its effect; last state:\n" << State().dump(2);
+    }
+
+    std::string display_, window_;
+    TempDir dir_;
+};
+
+json Progress() {
+    json p = {{"numSave", 5},      {"soundVolume", 0.5}, {"musVolume", 0.5}, {"curLevel", 3},
+              {"total_money", 60}, {"stars", 1},         {"herLevel", 2},    {"herExp", 0}};
+    const int upgrades[] = {0, -1, 0, 0, 0, 0, 0};  // only the machine gun is still to buy
+    const int ammo[] = {0, 0, 3, 0, 0, 0};
+    const int prices[] = {50, 50, 350, -1, 50, 50};
+    for (int slot = 0; slot < 7; ++slot) p["upgradeArr" + std::to_string(slot)] = upgrades[slot];
+    for (int slot = 0; slot < 6; ++slot) {
+        p["ammoArr" + std::to_string(slot)] = ammo[slot];
+        p["pricesArr" + std::to_string(slot)] = prices[slot];
+    }
+    return p;
+}
+
+TEST_F(ShopsInAWindow, AnUpgradeAndAnEquipmentLevelBoughtWithRealClicksAreSavedAndShownOnTheMap) {
+    const auto prefs = dir_.path / "prefs.json";
+    std::ofstream(prefs) << Progress().dump(2);
+    // Ten dumps a second for three minutes at most; the test ends the game before.
+    std::string script;
+    for (int i = 0; i < 1800; ++i) script += "wait 0.1\ndump " + (dir_.path / "state.json").string() + "\n";
+    std::ofstream(dir_.path / "script.txt") << script;
+    Process game({FM_GAME_BINARY, "--window", "960x540", "--prefs", prefs.string(), "--no-ads", "--lang",
+                  "en", "--script", (dir_.path / "script.txt").string()},
+                 {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.path);
+    bool ok = false;
+    window_ = RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Forward March$"},
+                      {"DISPLAY=" + display_}, 120, &ok);
+    ASSERT_TRUE(ok) << "no window appeared\n" << game.Err();
+    window_ = window_.substr(0, window_.find('\n'));
+
+    const auto scene = [](const char* name) { return [name](const json& s) { return s["scene"] == name; }; };
+    // The map has made its opening steps once its counters show the saved progress.
+    const auto mapShows = [](const char* money, const char* stars) {
+        return [money, stars](const json& st) {
+            return st["scene"] == "Map" && st.contains("ScreenMap") &&
+                   st["ScreenMap"]["numMoneyTxt"] == money && st["ScreenMap"]["numStarsTxt"] == stars;
+        };
+    };
+    ASSERT_TRUE(WaitFor(mapShows("60", "1"), 120)) << game.Err();
+    EXPECT_EQ(State()["ScreenMap"]["indic1"], true) << "50 buys the pistol's next level";
+    EXPECT_EQ(State()["ScreenMap"]["indic2"], true) << "one star buys the machine gun's first level";
+
+    // The upgrade: the machine gun's first level for the one star.
+    ClickUntil("ScreenMap.OpenUpgrade", scene("Upgrade"));
+    ClickUntil("BtnUpgrade1_0", [](const json& s) { return s["ScreenShop"]["dialog"]["isOpen"] == true; });
+    EXPECT_EQ(State()["ScreenShop"]["dialog"]["buy"], "BtnBuy1");
+    ClickUntil("DialogUpgrade.Buy", [](const json& s) { return s["upgradeArr"][1] == 0; });
+    json s = State();
+    EXPECT_EQ(s["stars"], 0);
+    EXPECT_EQ(s["ScreenShop"]["starsNum"], "0");
+    EXPECT_EQ(s["ScreenShop"]["buttons"]["BtnUpgrade1_0"]["picture"], "Icons/Icon_1_0");
+    EXPECT_EQ(s["ScreenShop"]["dialog"]["isOpen"], false);
+    ClickUntil("ScreenShop.Quit", scene("Map"));
+
+    // The equipment: the machine gun's row is open now; its second level for 50 of the 60.
+    ClickUntil("ScreenMap.OpenAmmo", scene("Ammo"));
+    ASSERT_TRUE(WaitFor([](const json& st) { return st.contains("ScreenUpgrade"); }, 30));
+    s = State();
+    const json& row = s["ScreenUpgrade"]["rows"][3];
+    EXPECT_EQ(row["isAvaliable"], true);
+    EXPECT_EQ(row["numTxt"], "1");
+    EXPECT_EQ(row["descriptionTxt"], "Second weapon.\nDamage: 50 x 10");
+    EXPECT_EQ(row["btnBuy"], "BtnBuy0");
+    ClickUntil("AmmoPanel.Buy3", [](const json& st) { return st["ammoArr"][3] == 1; });
+    s = State();
+    EXPECT_EQ(s["total_money"], 10);
+    EXPECT_EQ(s["ScreenUpgrade"]["moneyNum"], "10");
+    EXPECT_EQ(s["ScreenUpgrade"]["rows"][3]["descriptionTxt"], "Second weapon.\nDamage: 50 x 20");
+    ClickUntil("ScreenUpgrade.Quit", scene("Map"));
+
+    // Back on the map: the counters show what is left and neither marker has anything to offer.
+    ASSERT_TRUE(WaitFor(mapShows("10", "0"), 30)) << State().dump(2);
+    s = State();
+    EXPECT_EQ(s["ScreenMap"]["indic1"], false);
+    EXPECT_EQ(s["ScreenMap"]["indic2"], false);
+
+    game.Signal(SIGTERM);  // like closing the window
+    ASSERT_EQ(game.Wait(60), 0) << game.Err();
+    std::ifstream saved(prefs);
+    const json p = json::parse(saved, nullptr, false);
+    ASSERT_FALSE(p.is_discarded());
+    EXPECT_EQ(p["upgradeArr1"], 0);
+    EXPECT_EQ(p["ammoArr3"], 1);
+    EXPECT_EQ(p["pricesArr3"], 100);
+    EXPECT_EQ(p["stars"], 0);
+    EXPECT_EQ(p["total_money"], 10);
+}
+
+}  // namespace
+}  // namespace fm::test
