@@ -1,8 +1,7 @@
 // "Loader": the start-up scene. GameManager with the pop-up panel and the black transition image, the
 // sound manager with its sources and clips, the advert driver, and the loading screen.
-#include <array>
-
 #include "ads/admob.h"
+#include "audio/sound_files.h"
 #include "audio/sound_manager.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
@@ -16,16 +15,6 @@
 namespace fm {
 
 namespace {
-
-// In sound-id order: the id is the index.
-constexpr std::array<const char*, 21> kClips = {
-    "00_menu_music.wav",   "01_battle_music.wav",     "02_knife_throw.wav",
-    "03_click.wav",        "04_pistol_0.wav",         "05_pistol_1.wav",
-    "06_pistol_2.wav",     "07_pistol_3.wav",         "08_death_cry_1.wav",
-    "09_death_cry_2.wav",  "10_reload.wav",           "11_rifle.wav",
-    "12_explosion.wav",    "13_machine_gun_away.wav", "14_machine_gun_shot.wav",
-    "15_dog_released.wav", "16_grenade_aim.wav",      "17_hero_grenade_explosion.wav",
-    "18_enemy_mg_1.wav",   "19_enemy_mg_2.wav",       "20_enemy_mg_3.wav"};
 
 // The pop-up panel: a dimmed backdrop that keeps presses from the scene below, the panel with its text
 // and the close control. Hidden until ShowInfo.
@@ -90,7 +79,7 @@ void BuildSoundManager() {
     sm.channel_3 = source("channel_3");
     sm.channel_4 = source("channel_4");
     sm.super_channel = source("super_channel");
-    for (const char* clip : kClips) sm.audioArr.push_back(Resources::LoadClip(clip));
+    for (const char* clip : kSoundFiles) sm.audioArr.push_back(Resources::LoadClip(clip));
 }
 
 void BuildLoadingScreen() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_files.h"
 #include "clip_measures.h"
 #include "temp_dir.h"
 #include "wav_reader.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 enum class Kind { kMusic, kEffect };
 
 struct ClipCase {
-    const char* file;
+    const char* file;  // kSoundFiles at its place in the table
     Kind kind;
     double minSeconds;
     double maxSeconds;
@@ -38,30 +39,24 @@ void PrintTo(const ClipCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-// The sound manager's list, in sound-id order.
-const ClipCase kClips[] = {
-    {"00_menu_music.wav", Kind::kMusic, 20.0, 60.0},
-    {"01_battle_music.wav", Kind::kMusic, 20.0, 60.0},
-    {"02_knife_throw.wav", Kind::kEffect, 0.15, 0.6},
-    {"03_click.wav", Kind::kEffect, 0.02, 0.15},
-    {"04_pistol_0.wav", Kind::kEffect, 0.15, 0.8},
-    {"05_pistol_1.wav", Kind::kEffect, 0.15, 0.8},
-    {"06_pistol_2.wav", Kind::kEffect, 0.15, 0.8},
-    {"07_pistol_3.wav", Kind::kEffect, 0.15, 0.8},
-    {"08_death_cry_1.wav", Kind::kEffect, 0.35, 1.2},
-    {"09_death_cry_2.wav", Kind::kEffect, 0.35, 1.2},
-    {"10_reload.wav", Kind::kEffect, 0.25, 0.8},
-    {"11_rifle.wav", Kind::kEffect, 0.6, 2.0},
-    {"12_explosion.wav", Kind::kEffect, 1.0, 3.0},
-    {"13_machine_gun_away.wav", Kind::kEffect, 0.2, 0.7},
-    {"14_machine_gun_shot.wav", Kind::kEffect, 0.08, 0.25},  // played once per shot
-    {"15_dog_released.wav", Kind::kEffect, 0.3, 1.0},
-    {"16_grenade_aim.wav", Kind::kEffect, 0.2, 0.8},
-    {"17_hero_grenade_explosion.wav", Kind::kEffect, 1.0, 3.0},
-    {"18_enemy_mg_1.wav", Kind::kEffect, 0.3, 1.0},
-    {"19_enemy_mg_2.wav", Kind::kEffect, 0.3, 1.0},
-    {"20_enemy_mg_3.wav", Kind::kEffect, 0.3, 1.0},
-};
+// What each clip of the sound manager's list must be, in sound-id order.
+const std::vector<ClipCase> kClips = [] {
+    std::vector<ClipCase> clips = {
+        {nullptr, Kind::kMusic, 20.0, 60.0},  {nullptr, Kind::kMusic, 20.0, 60.0},
+        {nullptr, Kind::kEffect, 0.15, 0.6},  {nullptr, Kind::kEffect, 0.02, 0.15},
+        {nullptr, Kind::kEffect, 0.15, 0.8},  {nullptr, Kind::kEffect, 0.15, 0.8},
+        {nullptr, Kind::kEffect, 0.15, 0.8},  {nullptr, Kind::kEffect, 0.15, 0.8},
+        {nullptr, Kind::kEffect, 0.35, 1.2},  {nullptr, Kind::kEffect, 0.35, 1.2},
+        {nullptr, Kind::kEffect, 0.25, 0.8},  {nullptr, Kind::kEffect, 0.6, 2.0},
+        {nullptr, Kind::kEffect, 1.0, 3.0},   {nullptr, Kind::kEffect, 0.2, 0.7},
+        {nullptr, Kind::kEffect, 0.08, 0.25},  // played once per shot
+        {nullptr, Kind::kEffect, 0.3, 1.0},   {nullptr, Kind::kEffect, 0.2, 0.8},
+        {nullptr, Kind::kEffect, 1.0, 3.0},   {nullptr, Kind::kEffect, 0.3, 1.0},
+        {nullptr, Kind::kEffect, 0.3, 1.0},   {nullptr, Kind::kEffect, 0.3, 1.0},
+    };
+    for (size_t id = 0; id < clips.size() && id < kSoundFiles.size(); ++id) clips[id].file = kSoundFiles[id];
+    return clips;
+}();
 
 // Effects sit together in one band; music sits below it so that shots stay on top.
 constexpr double kEffectLoudestDb = -16.5;

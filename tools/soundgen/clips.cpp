@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "audio/sound_files.h"
 #include "soundgen/effects.h"
 #include "soundgen/level.h"
 #include "soundgen/music.h"
@@ -9,29 +10,34 @@
 namespace fm::soundgen {
 
 std::span<const ClipRecipe> Clips() {
-    static const std::array<ClipRecipe, 21> kClips = {{
-        {"00_menu_music.wav", MenuMusic, true, 0.0},
-        {"01_battle_music.wav", BattleMusic, true, 0.0},
-        {"02_knife_throw.wav", KnifeThrow, false, 0.03},
-        {"03_click.wav", ButtonClick, false, 0.01},
-        {"04_pistol_0.wav", [] { return PistolShot(0); }, false, 0.08},
-        {"05_pistol_1.wav", [] { return PistolShot(1); }, false, 0.1},
-        {"06_pistol_2.wav", [] { return PistolShot(2); }, false, 0.12},
-        {"07_pistol_3.wav", [] { return PistolShot(3); }, false, 0.15},
-        {"08_death_cry_1.wav", [] { return DeathCry(0); }, false, 0.05},
-        {"09_death_cry_2.wav", [] { return DeathCry(1); }, false, 0.05},
-        {"10_reload.wav", Reload, false, 0.05},
-        {"11_rifle.wav", RifleShot, false, 0.3},
-        {"12_explosion.wav", Explosion, false, 0.4},
-        {"13_machine_gun_away.wav", MachineGunPutAway, false, 0.05},
-        {"14_machine_gun_shot.wav", MachineGunShot, false, 0.05},
-        {"15_dog_released.wav", DogBarks, false, 0.05},
-        {"16_grenade_aim.wav", GrenadePin, false, 0.1},
-        {"17_hero_grenade_explosion.wav", HeroGrenadeExplosion, false, 0.6},
-        {"18_enemy_mg_1.wav", [] { return EnemyMachineGun(0); }, false, 0.1},
-        {"19_enemy_mg_2.wav", [] { return EnemyMachineGun(1); }, false, 0.1},
-        {"20_enemy_mg_3.wav", [] { return EnemyMachineGun(2); }, false, 0.12},
-    }};
+    // In sound-id order; each takes its file name from the same place in kSoundFiles.
+    static const std::array<ClipRecipe, kSoundFiles.size()> kClips = [] {
+        std::array<ClipRecipe, kSoundFiles.size()> clips = {{
+            {nullptr, MenuMusic, true, 0.0},
+            {nullptr, BattleMusic, true, 0.0},
+            {nullptr, KnifeThrow, false, 0.03},
+            {nullptr, ButtonClick, false, 0.01},
+            {nullptr, [] { return PistolShot(0); }, false, 0.08},
+            {nullptr, [] { return PistolShot(1); }, false, 0.1},
+            {nullptr, [] { return PistolShot(2); }, false, 0.12},
+            {nullptr, [] { return PistolShot(3); }, false, 0.15},
+            {nullptr, [] { return DeathCry(0); }, false, 0.05},
+            {nullptr, [] { return DeathCry(1); }, false, 0.05},
+            {nullptr, Reload, false, 0.05},
+            {nullptr, RifleShot, false, 0.3},
+            {nullptr, Explosion, false, 0.4},
+            {nullptr, MachineGunPutAway, false, 0.05},
+            {nullptr, MachineGunShot, false, 0.05},
+            {nullptr, DogBarks, false, 0.05},
+            {nullptr, GrenadePin, false, 0.1},
+            {nullptr, HeroGrenadeExplosion, false, 0.6},
+            {nullptr, [] { return EnemyMachineGun(0); }, false, 0.1},
+            {nullptr, [] { return EnemyMachineGun(1); }, false, 0.1},
+            {nullptr, [] { return EnemyMachineGun(2); }, false, 0.12},
+        }};
+        for (size_t i = 0; i < clips.size(); ++i) clips[i].fileName = kSoundFiles[i];
+        return clips;
+    }();
     return kClips;
 }
 
