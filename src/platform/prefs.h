@@ -12,7 +12,8 @@ namespace fm {
 
 // The player's settings and progress: keys to int, float or string, kept in one JSON file.
 // Saving never leaves a half-written file behind, and a damaged file never takes the game down:
-// the store falls back to the backup of the last good file, or starts empty. See docs/prefs.md.
+// the store falls back to the backup of the last good file, or starts empty. docs/architecture.md
+// ("Preferences store") gives the format and the steps of a save.
 class PreferencesStore {
   public:
     // An empty path keeps the store in memory only (tests, headless runs that want no file).
