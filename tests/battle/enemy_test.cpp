@@ -118,10 +118,11 @@ TEST_F(EnemyTest, TwoOverkillHitsInOneFrameShowBothAndPayOnce) {
 
     gm().isPlay = true;
     const int money = gm().cur_money, exp = gm().freeExp;
+    const int reward = e.money, gain = e.exp;  // read now: the enemy may be gone once it has paid
     game.Frames(1);
     EXPECT_EQ(gm().cur_enemies, 1);
-    EXPECT_EQ(gm().cur_money, money + e.money);
-    EXPECT_EQ(gm().freeExp, exp + e.exp);
+    EXPECT_EQ(gm().cur_money, money + reward);
+    EXPECT_EQ(gm().freeExp, exp + gain);
     EXPECT_TRUE(gm().enemiesArr.empty());
     EXPECT_TRUE(gm().isChange);
     EXPECT_EQ(InUse(pool().bonesArr), 4);

@@ -70,9 +70,10 @@ TEST_F(LevelManagerTest, MoneyShowsWhatIsOwnedPlusWhatThisBattleEarned) {
     StartWith({{10, 1, 0, 5}});
     auto text = [&] { return lm().moneyNum->text; };
     EXPECT_EQ(text(), "120");
-    E_Base& e = *Enemies()[0];
+    const int reward = Enemies()[0]->money;  // read now: the enemy is gone once it has paid
     ASSERT_TRUE(game.RunUntil([&] { return gm().cur_enemies == 1; }, 600));
-    EXPECT_GT(e.money, 0);
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(gm().cur_money, reward);
     EXPECT_EQ(text(), std::to_string(120 + gm().cur_money));
 }
 
