@@ -1,4 +1,4 @@
-// "End": the ending screen after the last mission. The victory badge and the two lines over a sky that
+// "End": the ending screen after the last mission. The victory badge and the two lines over a parade that
 // scrolls sideways without end, and a button back to the map.
 #include <cmath>
 
@@ -65,23 +65,16 @@ void BuildEndScene() {
     back.AddComponent<EndFit>().rend = rend;
 
     SceneObject& canvas = CanvasRoot("Canvas", 0);
-    // A dark band behind the words keeps them clear of the clouds.
-    SceneObject& band = UIElement("Band", canvas, {.size = {0, 330}, .offset = {0, -90}});
-    if (auto* r = band.GetComponent<UIRect>()) {
-        r->anchorMin = {0, 0.5f};
-        r->anchorMax = {1, 0.5f};
-    }
-    AddImage(band, "UI/White", Color{0.08f, 0.09f, 0.06f, 0.55f}).raycastTarget = false;
-    SceneObject& badge = UIElement("Emblem", canvas, {.size = {340, 340}, .offset = {0, 270}});
+    SceneObject& badge = UIElement("Emblem", canvas, {.size = {300, 300}, .offset = {0, 300}});
     AddImage(badge, "Loader/Emblem").raycastTarget = false;
     badge.AddComponent<Breathe>();
     end.victoryTxt = Caption(canvas, {.name = "victoryTxt",
                                       .size = {1600, 150},
-                                      .offset = {0, -30},
+                                      .offset = {0, 80},
                                       .font = 120,
                                       .color = palette::kGoldLight});
     end.thanksTxt =
-        Caption(canvas, {.name = "thanksTxt", .size = {1600, 80}, .offset = {0, -160}, .font = 56});
+        Caption(canvas, {.name = "thanksTxt", .size = {1600, 80}, .offset = {0, -40}, .font = 56});
     SceneObject& quit = Control(canvas,
                                 {.name = "ScreenEnd.Quit",
                                  .anchor = {0.5f, 0},
