@@ -6,6 +6,7 @@
 #include "ads/app_settings.h"
 #include "content/palette.h"
 #include "core/game_manager.h"
+#include "menus/back_key.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -148,6 +149,8 @@ class HouseInterstitial : public Interstitial {
         std::weak_ptr<State> weak = state_;
         Ref<SceneObject> overlay(root);
         close.AddComponent<Button>().onClick = [weak, overlay] { Close(weak, overlay); };
+        // The back key of a phone closes it too, as it closes any interstitial.
+        root.AddComponent<BackAction>().action = [weak, overlay] { Close(weak, overlay); };
         return root;
     }
 

@@ -32,7 +32,7 @@ Found Search(fm::SceneObject& o, BackAction*& out) {
     if (!img || !img->enabled || !img->CatchesPresses() || !CoversCanvas(o)) return Found::None;
     // A picture that covers the screen: the key goes to what it belongs to (a panel's dimmer), or
     // nowhere (a transition's black image, an advert).
-    for (fm::SceneObject* up = o.parent(); up && !up->GetComponent<fm::Canvas>(); up = up->parent())
+    for (fm::SceneObject* up = o.parent(); up; up = up->parent())
         if (auto* b = up->GetComponent<BackAction>(); b && b->enabled && b->action) {
             out = b;
             return Found::Target;

@@ -1,8 +1,9 @@
 // Esc on a desktop and the back key of an Android phone: the player's "back". It goes, like a press, to
 // the topmost thing on the screen: the open panel or dialog closes, the battle pauses, the pause panel
-// continues, the report takes it as its tap, the tutorial closes. A full-screen picture that keeps
-// presses from what lies behind it (the black image of a scene transition, an advert) keeps the key
-// from it too.
+// continues, the report takes it as its tap, the tutorial closes, a shown advert closes. A full-screen
+// picture that keeps presses from what lies behind it keeps the key from it too, unless the picture
+// belongs to something that takes the key (a panel's dimmer): the black image of a scene transition
+// holds it back.
 //
 //   TakeBack(panelRoot, settings, &ScreenSettings::Close);
 #pragma once

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/house_advert.h"
+#include "menus/back_key.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/ui.h"
@@ -137,6 +138,23 @@ TEST_F(AdvertsTest, ShownHouseAdvertCoversTheGameUntilClosed) {
     ClickScreenCentre();
     EXPECT_EQ(gameClicks, 1);
     EXPECT_EQ(ads.advertsShown(), 1);
+}
+
+TEST_F(AdvertsTest, TheBackKeyClosesAShownAdvertAsItsCloseButtonDoes) {
+    fm::HouseAdverts ads(Look(0.0f));
+    auto ad = ads.CreateInterstitial("unit");
+    int closed = 0;
+    ad->SubscribeClosed([&](fm::Interstitial&, const fm::AdEventArgs&) { ++closed; });
+    ad->Load(ads.BuildRequest());
+    Frames(1);
+    ad->Show();
+    Frames(1);
+    EXPECT_TRUE(BackKey::Press());
+    Frames(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(engine.FindByName(fm::HouseAdverts::kRootName), nullptr);
+    EXPECT_FALSE(BackKey::Press()) << "the game's own full-screen picture keeps it now";
+    EXPECT_EQ(closed, 1);
 }
 
 // What the game's driver does: the closed handler destroys the advert that raised it and makes a new one.

@@ -43,9 +43,11 @@ class MissionLoop : public ::testing::Test {
     // Runs the game in a window through `script` (its lines joined), with the given extra options.
     void Play(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(At("script.txt")) << script;
-        std::vector<std::string> argv = {FM_GAME_BINARY, "--window", std::to_string(kW) + "x" + std::to_string(kH),
-                                         "--lang", "en", "--prefs", At("prefs.json"), "--no-ads", "--script",
-                                         At("script.txt")};
+        std::vector<std::string> argv = {
+            FM_GAME_BINARY,   "--window", std::to_string(kW) + "x" + std::to_string(kH),
+            "--lang",         "en",       "--prefs",
+            At("prefs.json"), "--no-ads", "--script",
+            At("script.txt")};
         argv.insert(argv.end(), extra.begin(), extra.end());
         Process game(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir.path);
         ASSERT_EQ(game.Wait(240), 0) << game.Err();
@@ -72,28 +74,46 @@ class MissionLoop : public ::testing::Test {
 };
 
 TEST_F(MissionLoop, ANewGameWinsTheTutorialMissionAndTheMapShowsItWon) {
-    Play("wait-scene Map 10\n"
-         "screenshot " + At("before.png") + "\n"
-         "press ScreenMap.StartLevel\n"
-         "dump " + At("attack.json") + "\n"
-         "wait-shown tutorial 20\n"
-         "dump " + At("tutorial.json") + "\n"
-         "frames 30\n"
-         "press TutorialScreen.Close\n"
-         "frames 2\n"
-         "dump " + At("closed.json") + "\n"
-         "wait-shown report 120\n"
-         "dump " + At("won.json") + "\n"
-         "wait-shown tapObj 60\n"
-         "dump " + At("counted.json") + "\n"
-         "press report\n"
-         "wait-scene Map 10\n"
-         "screenshot " + At("after.png") + "\n"
-         "dump " + At("map.json") + "\n"
-         "quit\n");
+    Play(
+        "wait-scene Map 10\n"
+        "screenshot " +
+        At("before.png") +
+        "\n"
+        "press ScreenMap.StartLevel\n"
+        "dump " +
+        At("attack.json") +
+        "\n"
+        "wait-shown tutorial 20\n"
+        "dump " +
+        At("tutorial.json") +
+        "\n"
+        "frames 30\n"
+        "press TutorialScreen.Close\n"
+        "frames 2\n"
+        "dump " +
+        At("closed.json") +
+        "\n"
+        "wait-shown report 120\n"
+        "dump " +
+        At("won.json") +
+        "\n"
+        "wait-shown tapObj 60\n"
+        "dump " +
+        At("counted.json") +
+        "\n"
+        "press report\n"
+        "wait-scene Map 10\n"
+        "screenshot " +
+        At("after.png") +
+        "\n"
+        "dump " +
+        At("map.json") +
+        "\n"
+        "quit\n");
     if (HasFatalFailure()) return;
     // About 5 s of the battle's time after it began, half a second after the attack.
-    const double opened = Json("tutorial.json")["time"].get<double>() - Json("attack.json")["time"].get<double>();
+    const double opened =
+        Json("tutorial.json")["time"].get<double>() - Json("attack.json")["time"].get<double>();
     EXPECT_GE(opened, 5.4);
     EXPECT_LE(opened, 6.2);
     EXPECT_EQ(Json("tutorial.json")["timeScale"], 0);
@@ -129,17 +149,22 @@ TEST_F(MissionLoop, AMissionTheHeroCannotSurviveEndsLostAndKeepsTheMissionCounte
               "enemies": [{"kind": "E_Base", "x": 4, "dam_level": 100, "delay": 0.5},
                           {"kind": "E_Base", "x": 6, "dam_level": 100, "delay": 0.5}]})";
     std::ofstream(At("prefs.json")) << kTutorialWon;
-    Play("wait-scene Map 10\n"
-         "press ScreenMap.StartLevel\n"
-         "wait-scene Stage_1 10\n"
-         "wait-shown report 60\n"
-         "dump " + At("lost.json") + "\n"
-         "wait-shown tapObj 30\n"
-         "press report\n"
-         "wait-scene Map 10\n"
-         "dump " + At("map.json") + "\n"
-         "quit\n",
-         {"--assets", assets.string()});
+    Play(
+        "wait-scene Map 10\n"
+        "press ScreenMap.StartLevel\n"
+        "wait-scene Stage_1 10\n"
+        "wait-shown report 60\n"
+        "dump " +
+            At("lost.json") +
+            "\n"
+            "wait-shown tapObj 30\n"
+            "press report\n"
+            "wait-scene Map 10\n"
+            "dump " +
+            At("map.json") +
+            "\n"
+            "quit\n",
+        {"--assets", assets.string()});
     if (HasFatalFailure()) return;
     const nlohmann::json lost = Json("lost.json");
     EXPECT_EQ(lost["isStageComplete"], false);
@@ -150,21 +175,28 @@ TEST_F(MissionLoop, AMissionTheHeroCannotSurviveEndsLostAndKeepsTheMissionCounte
 
 TEST_F(MissionLoop, QuittingFromThePausePanelBanksTheMoneyAndKeepsTheMissionCounter) {
     std::ofstream(At("prefs.json")) << kTutorialWon;
-    Play("wait-scene Map 10\n"
-         "press ScreenMap.StartLevel\n"
-         "wait-scene Stage_1 10\n"
-         "wait-shown skull 60\n"  // the first enemy has fallen and paid
-         "press BtnPause.Pause\n"
-         "wait-shown ScreeenPause.Quit 1\n"
-         "dump " + At("paused.json") + "\n"
-         "press ScreeenPause.Quit\n"
-         "wait-shown report 1\n"
-         "dump " + At("report.json") + "\n"
-         "wait-shown tapObj 30\n"
-         "press report\n"
-         "wait-scene Map 10\n"
-         "dump " + At("map.json") + "\n"
-         "quit\n");
+    Play(
+        "wait-scene Map 10\n"
+        "press ScreenMap.StartLevel\n"
+        "wait-scene Stage_1 10\n"
+        "wait-shown skull 60\n"  // the first enemy has fallen and paid
+        "press BtnPause.Pause\n"
+        "wait-shown ScreeenPause.Quit 1\n"
+        "dump " +
+        At("paused.json") +
+        "\n"
+        "press ScreeenPause.Quit\n"
+        "wait-shown report 1\n"
+        "dump " +
+        At("report.json") +
+        "\n"
+        "wait-shown tapObj 30\n"
+        "press report\n"
+        "wait-scene Map 10\n"
+        "dump " +
+        At("map.json") +
+        "\n"
+        "quit\n");
     if (HasFatalFailure()) return;
     const nlohmann::json paused = Json("paused.json");
     EXPECT_EQ(paused["timeScale"], 0);
