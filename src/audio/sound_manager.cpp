@@ -71,7 +71,7 @@ void SoundManager::StopMusic() {
 }
 
 void SoundManager::Init_FadeOut() {
-    if (musicSource && musicSource->isPlaying()) StartRoutine("FadeOut", FadeOut());
+    if (musicSource && musicSource->IsPlaying()) StartRoutine("FadeOut", FadeOut());
 }
 
 // Both fades step by the physics step's length, not the frame's, once a frame. The last step of the

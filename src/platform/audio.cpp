@@ -38,7 +38,7 @@ void AudioSource::Stop() {
     if (auto* d = Device()) d->Stop(channel_);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
     auto* d = Device();
     return d && d->IsPlaying(channel_);
 }

@@ -22,7 +22,7 @@ class AudioSource : public Component {
     void Play();
     void Pause();
     void Stop();
-    bool isPlaying() const;
+    bool IsPlaying() const;
     uint32_t channel() const { return channel_; }
 
   private:

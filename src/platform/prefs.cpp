@@ -138,9 +138,9 @@ class ValueReader : public nlohmann::json_sax<Json> {
     std::string problem_;
 };
 
-enum class ReadResult { kOk, kMissing, kDamaged };
+enum class ReadResult { Ok, Missing, Damaged };
 
-// Reads and checks one file; on kDamaged, problem says what is wrong with it.
+// Reads and checks one file; when Damaged, `problem` says what is wrong with it.
 ReadResult ReadFile(const fs::path& path,
                     std::map<std::string, std::variant<int, float, std::string>>& values, std::string& text,
                     std::string& problem) {
@@ -148,9 +148,9 @@ ReadResult ReadFile(const fs::path& path,
     text.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::kMissing;
+        if (errno == ENOENT) return ReadResult::Missing;
         problem = "cannot be opened (" + ErrnoText(errno) + ")";
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     }
     char buffer[16384];
     for (;;) {
@@ -159,7 +159,7 @@ ReadResult ReadFile(const fs::path& path,
         if (got < 0) {
             problem = "cannot be read (" + ErrnoText(errno) + ")";
             ::close(fd);
-            return ReadResult::kDamaged;
+            return ReadResult::Damaged;
         }
         if (got == 0) break;
         text.append(buffer, static_cast<size_t>(got));
@@ -167,21 +167,21 @@ ReadResult ReadFile(const fs::path& path,
     ::close(fd);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         problem = "is empty";
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     }
     // What a crash can leave on some file systems; the parser would call it "end of input".
     if (text.find('\0') != std::string::npos) {
         problem =
             text.find_first_not_of('\0') == std::string::npos ? "is all NUL bytes" : "contains NUL bytes";
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     }
     ValueReader reader(values);
     if (!Json::sax_parse(text, &reader)) {
         problem = reader.Problem().empty() ? "is not valid JSON" : reader.Problem();
         values.clear();
-        return ReadResult::kDamaged;
+        return ReadResult::Damaged;
     }
-    return ReadResult::kOk;
+    return ReadResult::Ok;
 }
 
 }  // namespace
@@ -229,13 +229,13 @@ void PreferencesStore::Load() {
     std::string text;
     std::string problem;
     switch (ReadFile(file_, values_, text, problem)) {
-        case ReadResult::kOk:
+        case ReadResult::Ok:
             fileGood_ = true;
             goodText_ = std::move(text);
             return;
-        case ReadResult::kMissing:
+        case ReadResult::Missing:
             return;
-        case ReadResult::kDamaged:
+        case ReadResult::Damaged:
             break;
     }
     // The file is damaged; it stays out of the backup (fileGood_ is false), and the backup, if
@@ -244,13 +244,13 @@ void PreferencesStore::Load() {
     std::string backupProblem;
     loadNote_ = "preferences file " + file_.string() + " " + problem;
     switch (ReadFile(backup, values_, text, backupProblem)) {
-        case ReadResult::kOk:
+        case ReadResult::Ok:
             loadNote_ += "; loaded the backup " + backup.string() + " instead";
             return;
-        case ReadResult::kMissing:
+        case ReadResult::Missing:
             loadNote_ += "; there is no backup " + backup.string() + "; starting with empty preferences";
             return;
-        case ReadResult::kDamaged:
+        case ReadResult::Damaged:
             loadNote_ += "; the backup " + backup.string() + " " + backupProblem +
                          " too; starting with empty preferences";
             return;

@@ -65,11 +65,11 @@ TEST(Loader, TheSliderStepsEveryTenthOfASecondThenTheMapFadesIn) {
             EXPECT_TRUE(black.CatchesPresses());
         }
         if (t < 2.0f - kSlack) {
-            EXPECT_FALSE(music.isPlaying()) << t;
+            EXPECT_FALSE(music.IsPlaying()) << t;
         }
         if (t > 2.0f + kSlack) {
             EXPECT_EQ(black.color.a, 0.0f) << t;
-            EXPECT_TRUE(music.isPlaying()) << t;
+            EXPECT_TRUE(music.IsPlaying()) << t;
             EXPECT_EQ(game.sm().musName, 0);
         }
     }
@@ -122,7 +122,7 @@ TEST(Loader, EveryTransitionKeepsItsTimelineAndStartsTheMusicOfItsScene) {
         }
         EXPECT_TRUE(restarted) << "the music starts again, even the same clip";
         EXPECT_EQ(game.sm().musName, c.music);
-        EXPECT_TRUE(music.isPlaying());
+        EXPECT_TRUE(music.IsPlaying());
         EXPECT_GT(music.volume(), 0.0f);
     }
 }

@@ -37,7 +37,7 @@ TEST_F(AtMap, OrdinaryChannelsAreUsedStrictlyInTurn) {
     EXPECT_EQ(game.ClipOn(sm().channel_4), "07_pistol_3.wav");
     // The fifth cuts off the first, still playing or not.
     EXPECT_EQ(game.ClipOn(sm().channel_1), "11_rifle.wav");
-    EXPECT_TRUE(sm().channel_1->isPlaying());
+    EXPECT_TRUE(sm().channel_1->IsPlaying());
     EXPECT_EQ(sm().id, 2);
     // The priority channel stands apart.
     sm().PlaySuperSound(12);
@@ -148,7 +148,7 @@ TEST_F(AtMap, FadesStepByThePhysicsStepOnceAFrame) {
         EXPECT_NEAR(out[i - 1] - out[i], 0.024f, 1e-5f) << i;
     }
     EXPECT_EQ(out.back(), 0.0f);
-    EXPECT_TRUE(music.isPlaying()) << "faded out, not stopped";
+    EXPECT_TRUE(music.IsPlaying()) << "faded out, not stopped";
 }
 
 TEST_F(AtMap, AMusicVolumeOfZeroStaysSilent) {
@@ -156,7 +156,7 @@ TEST_F(AtMap, AMusicVolumeOfZeroStaysSilent) {
     sm().PlayMusic(0);
     game.Frames(5);
     EXPECT_EQ(sm().musicSource->volume(), 0.0f);
-    EXPECT_TRUE(sm().musicSource->isPlaying());
+    EXPECT_TRUE(sm().musicSource->IsPlaying());
 }
 
 TEST_F(AtMap, FadeOutWithoutMusicDoesNothing) {

@@ -272,22 +272,22 @@ TEST_F(PreferencesStoreTest, DamagedFileLoadsTheGoodBackupOrNothing) {
             WriteText(path, damage.text);
         }
     };
-    enum class BackupKind { kGood, kMissing, kDamaged };
-    for (const BackupKind backup : {BackupKind::kGood, BackupKind::kMissing, BackupKind::kDamaged}) {
+    enum class BackupKind { Good, Missing, Damaged };
+    for (const BackupKind backup : {BackupKind::Good, BackupKind::Missing, BackupKind::Damaged}) {
         for (const Damage& damage : damages) {
-            SCOPED_TRACE(damage.name + (backup == BackupKind::kGood      ? ", good backup"
-                                        : backup == BackupKind::kMissing ? ", no backup"
-                                                                         : ", damaged backup"));
+            SCOPED_TRACE(damage.name + (backup == BackupKind::Good      ? ", good backup"
+                                        : backup == BackupKind::Missing ? ", no backup"
+                                                                        : ", damaged backup"));
             place(file_, damage);
-            if (backup == BackupKind::kGood) WriteText(backup_, good);
-            if (backup == BackupKind::kDamaged) place(backup_, damage);
+            if (backup == BackupKind::Good) WriteText(backup_, good);
+            if (backup == BackupKind::Damaged) place(backup_, damage);
 
             testing::internal::CaptureStderr();
             PreferencesStore store(file_);
             const std::string printed = testing::internal::GetCapturedStderr();
 
-            EXPECT_EQ(GenerationOf(store), backup == BackupKind::kGood ? 5 : -1);
-            if (backup != BackupKind::kGood) {
+            EXPECT_EQ(GenerationOf(store), backup == BackupKind::Good ? 5 : -1);
+            if (backup != BackupKind::Good) {
                 EXPECT_FALSE(store.HasKey("a") || store.HasKey("s"));
             } else {
                 EXPECT_NE(store.LoadNote().find(backup_.string()), std::string::npos) << store.LoadNote();

@@ -118,14 +118,14 @@ TEST(HeadlessAudio, AClipPlaysForItsLengthEvenWhileTheGameIsPaused) {
     for (float scale : {1.0f, 0.0f}) {
         SCOPED_TRACE(scale);
         AudioWorld w;
-        EXPECT_FALSE(w.source->isPlaying());
+        EXPECT_FALSE(w.source->IsPlaying());
         Time::SetTimeScale(scale);
         w.source->Play();
-        EXPECT_TRUE(w.source->isPlaying());
+        EXPECT_TRUE(w.source->IsPlaying());
         w.Frames(28);
-        EXPECT_TRUE(w.source->isPlaying());
+        EXPECT_TRUE(w.source->IsPlaying());
         w.Frames(4);
-        EXPECT_FALSE(w.source->isPlaying());
+        EXPECT_FALSE(w.source->IsPlaying());
         EXPECT_EQ(w.backend.silentAudio().ClipOn(w.source->channel()), "click.wav");
     }
 }
@@ -135,18 +135,18 @@ TEST(HeadlessAudio, LoopKeepsPlayingPauseAndStopEndIt) {
     w.source->loop = true;
     w.source->Play();
     w.Frames(200);
-    EXPECT_TRUE(w.source->isPlaying());
+    EXPECT_TRUE(w.source->IsPlaying());
     w.source->Pause();
-    EXPECT_FALSE(w.source->isPlaying());
+    EXPECT_FALSE(w.source->IsPlaying());
     w.source->Play();  // from the beginning again
-    EXPECT_TRUE(w.source->isPlaying());
+    EXPECT_TRUE(w.source->IsPlaying());
     w.source->Stop();
-    EXPECT_FALSE(w.source->isPlaying());
+    EXPECT_FALSE(w.source->IsPlaying());
     w.source->loop = false;
     w.source->Play();
     w.source->Pause();
     w.Frames(10);
-    EXPECT_FALSE(w.source->isPlaying());
+    EXPECT_FALSE(w.source->IsPlaying());
     EXPECT_EQ(w.backend.silentAudio().plays(), 3);
     w.source->clip = nullptr;
     w.source->Play();  // no clip: nothing happens

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { kMusic, kEffect };
+enum class Kind { Music, Effect };
 
 struct ClipCase {
     const char* file;  // kSoundFiles at its place in the table
@@ -42,17 +42,17 @@ void PrintTo(const ClipCase& c, std::ostream* os) {
 // What each clip of the sound manager's list must be, in sound-id order.
 const std::vector<ClipCase> kClips = [] {
     std::vector<ClipCase> clips = {
-        {nullptr, Kind::kMusic, 20.0, 60.0},  {nullptr, Kind::kMusic, 20.0, 60.0},
-        {nullptr, Kind::kEffect, 0.15, 0.6},  {nullptr, Kind::kEffect, 0.02, 0.15},
-        {nullptr, Kind::kEffect, 0.15, 0.8},  {nullptr, Kind::kEffect, 0.15, 0.8},
-        {nullptr, Kind::kEffect, 0.15, 0.8},  {nullptr, Kind::kEffect, 0.15, 0.8},
-        {nullptr, Kind::kEffect, 0.35, 1.2},  {nullptr, Kind::kEffect, 0.35, 1.2},
-        {nullptr, Kind::kEffect, 0.25, 0.8},  {nullptr, Kind::kEffect, 0.6, 2.0},
-        {nullptr, Kind::kEffect, 1.0, 3.0},   {nullptr, Kind::kEffect, 0.2, 0.7},
-        {nullptr, Kind::kEffect, 0.08, 0.25},  // played once per shot
-        {nullptr, Kind::kEffect, 0.3, 1.0},   {nullptr, Kind::kEffect, 0.2, 0.8},
-        {nullptr, Kind::kEffect, 1.0, 3.0},   {nullptr, Kind::kEffect, 0.3, 1.0},
-        {nullptr, Kind::kEffect, 0.3, 1.0},   {nullptr, Kind::kEffect, 0.3, 1.0},
+        {nullptr, Kind::Music, 20.0, 60.0},  {nullptr, Kind::Music, 20.0, 60.0},
+        {nullptr, Kind::Effect, 0.15, 0.6},  {nullptr, Kind::Effect, 0.02, 0.15},
+        {nullptr, Kind::Effect, 0.15, 0.8},  {nullptr, Kind::Effect, 0.15, 0.8},
+        {nullptr, Kind::Effect, 0.15, 0.8},  {nullptr, Kind::Effect, 0.15, 0.8},
+        {nullptr, Kind::Effect, 0.35, 1.2},  {nullptr, Kind::Effect, 0.35, 1.2},
+        {nullptr, Kind::Effect, 0.25, 0.8},  {nullptr, Kind::Effect, 0.6, 2.0},
+        {nullptr, Kind::Effect, 1.0, 3.0},   {nullptr, Kind::Effect, 0.2, 0.7},
+        {nullptr, Kind::Effect, 0.08, 0.25},  // played once per shot
+        {nullptr, Kind::Effect, 0.3, 1.0},   {nullptr, Kind::Effect, 0.2, 0.8},
+        {nullptr, Kind::Effect, 1.0, 3.0},   {nullptr, Kind::Effect, 0.3, 1.0},
+        {nullptr, Kind::Effect, 0.3, 1.0},   {nullptr, Kind::Effect, 0.3, 1.0},
     };
     for (size_t id = 0; id < clips.size() && id < kSoundFiles.size(); ++id) clips[id].file = kSoundFiles[id];
     return clips;
@@ -132,7 +132,7 @@ TEST_P(ClipTest, LengthIsInRange) {
 
 TEST_P(ClipTest, LoudnessIsInItsBand) {
     const double db = LoudnessDb(LoadUnit(GetParam().file));
-    if (GetParam().kind == Kind::kMusic) {
+    if (GetParam().kind == Kind::Music) {
         EXPECT_GE(db, kMusicQuietestDb);
         EXPECT_LE(db, kMusicLoudestDb);
     } else {
@@ -151,7 +151,7 @@ TEST_P(ClipTest, NeverClips) {
 TEST_P(ClipTest, EdgesMakeNoClick) {
     const std::vector<double> x = LoadUnit(GetParam().file);
     ASSERT_GT(x.size(), 2u);
-    if (GetParam().kind == Kind::kEffect) {
+    if (GetParam().kind == Kind::Effect) {
         // Effects fade in and out: they start and stop at silence.
         EXPECT_LT(std::abs(x.front()), 0.002);
         EXPECT_LT(std::abs(x.back()), 0.002);

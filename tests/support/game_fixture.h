@@ -49,7 +49,7 @@ struct Game {
     bool Settled() const {
         const GameManager* gm = GameManager::instance;
         return gm && gm->blackScreen && gm->blackScreen->color.a == 0.0f && SoundManager::instance &&
-               SoundManager::instance->musicSource->isPlaying();
+               SoundManager::instance->musicSource->IsPlaying();
     }
 
     GameManager& gm() { return *GameManager::instance; }
