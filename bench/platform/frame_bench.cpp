@@ -86,6 +86,12 @@ void Run(benchmark::State& state, double frameSeconds, float spacing = 1.5f) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["steps/frame"] = static_cast<double>(g_steps) / 1000.0 / frames;
     state.counters["trigger calls/frame"] = static_cast<double>(g_contacts) / frames;
+    // Where the time of the last frames went, in microseconds, from the engine's own profile.
+    const FrameTimes mean = scene.engine.profile().Mean();
+    state.counters["us steps"] = mean.of(FramePhase::PhysicsSteps) * 1e6;
+    state.counters["us triggers"] = mean.triggerSeconds * 1e6;
+    state.counters["us frame calls"] = mean.of(FramePhase::FrameCalls) * 1e6;
+    state.counters["us end of frame"] = mean.of(FramePhase::EndOfFrame) * 1e6;
 }
 
 // At 60 frames a second: five steps every six frames, as the game runs.
