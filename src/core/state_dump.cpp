@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/state_hash.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -47,6 +48,7 @@ nlohmann::json DumpState() {
     out["focused"] = engine.input().focused();
     out["controls"] = ControlsOnScreen(engine);
     for (const auto& [name, write] : Contributors()) write(out);
+    out["stateHash"] = StateHash(out, engine, engine.prefs());  // last: it covers every other key
     return out;
 }
 

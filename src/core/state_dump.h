@@ -19,7 +19,8 @@ struct StateContributor {
 };
 
 // "scene", "frame", "time", "timeScale" and "focused" (the window has the input focus) of the running
-// engine, "controls" (each shown control's centre in window pixels, by name), then every contributor's keys.
+// engine, "controls" (each shown control's centre in window pixels, by name), then every contributor's keys,
+// and last "stateHash" over all of them, the scene objects and the saved progress (core/state_hash.h).
 nlohmann::json DumpState();
 // Writes DumpState() to `file`; false with `error` set when the file cannot be written.
 bool WriteStateDump(const std::string& file, std::string& error);

@@ -32,6 +32,10 @@ class PreferencesStore {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // Every key with its value, in key order (a recording carries them; a state hash covers them).
+    using Value = std::variant<int, float, std::string>;
+    const std::map<std::string, Value>& Values() const { return values_; }
+
     bool Changed() const { return changed_; }  // changed since the last successful save
     bool Save();                               // writes now if changed; false on failure (already reported)
     const std::filesystem::path& File() const { return file_; }
@@ -55,8 +59,6 @@ class PreferencesStore {
     static FileOps& Ops();
 
   private:
-    using Value = std::variant<int, float, std::string>;
-
     void Load();
     bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) const;
     bool RotateBackup(std::string& error) const;
