@@ -9,6 +9,7 @@
 #include "battle/debris.h"
 #include "battle/player.h"
 #include "content/palette.h"
+#include "content/rig_parts.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
@@ -19,9 +20,6 @@
 namespace fm {
 
 namespace {
-
-const Color kFlashStart = palette::kGoldLight;
-const Color kFlashEnd{palette::kGold.r, palette::kGold.g, palette::kGold.b, 0.5f};
 
 // ---- the hero (assets/art/README.md, "the hero rig"); z is the offset from his own, greater further back
 constexpr Vec3 kJoint{-0.10f, 0.43f, 0};  // `body`: the front shoulder, at the height of the barrels
@@ -36,71 +34,8 @@ constexpr Vec3 kHpBack{-0.05f, 1.40f, -0.03f}, kHpFill{-0.49f, 1.40f, -0.04f};
 // Muzzles by weapon level, from the joint.
 constexpr Vec2 kGunMuzzle[] = {{0.66f, 0.01f}, {0.76f, 0.02f}, {0.88f, 0.02f}, {0.98f, 0.02f}};
 constexpr Vec2 kMachineMuzzle[] = {{0.92f, 0}, {1.06f, 0}, {1.18f, 0}, {1.32f, 0}};
-constexpr float kFlashBase = 0.26f;  // the flash picture's centre is this far past its base
-constexpr Vec2 kFigureBox{1.3f, 1.9f};
-constexpr float kSoles = 0.92f;      // below a figure's centre
 constexpr float kHeroSoles = 0.64f;  // below the hero's origin: placed at y -1.86 he stands on -2.5
 constexpr float kRunFrame = 1.0f / 15.0f;
-
-// ---- the enemy soldier (faces left; "Enemies/Soldier" in the art's README)
-constexpr Vec3 kEnemyJoint{0.10f, 0.15f, 0};
-constexpr Vec3 kEnemyLegs{0.05f, -0.56f, 0.02f};
-constexpr Vec3 kEnemyBody{-0.14f, 0.13f, 0.01f};
-constexpr Vec3 kEnemyRifle{-0.42f, -0.05f, 0};
-constexpr Vec2 kEnemyMuzzle{-0.96f, 0};  // from the joint
-constexpr Vec3 kEnemyHpBack{0.05f, 1.10f, -0.02f}, kEnemyHpFill{-0.39f, 1.10f, -0.03f};
-
-SceneObject& Part(const std::string& name, SceneObject& parent, Vec3 at) {
-    SceneObject& o = Engine::Current().CreateObject(name, &parent);
-    o.SetLocalPosition(at);
-    return o;
-}
-
-SpriteRenderer& Picture(SceneObject& o, const std::string& sprite) {
-    auto& r = o.AddComponent<SpriteRenderer>();
-    if (!sprite.empty()) r.SetSprite(sprite);
-    return r;
-}
-
-// A shot's flash line from `muzzle` (point 0) along the joint's +x; the game sets point 1 and the width.
-LineRenderer& FlashLine(SceneObject& o, Vec2 muzzle) {
-    auto& l = o.AddComponent<LineRenderer>();
-    l.useWorldSpace = false;
-    l.SetPositionCount(2);
-    l.SetPosition(0, Vec3(muzzle));
-    l.SetPosition(1, Vec3(muzzle));
-    l.startColor = kFlashStart;
-    l.endColor = kFlashEnd;
-    l.startWidth = l.endWidth = 0;
-    return l;
-}
-
-// The starburst at a muzzle, hidden (alpha 0) until a shot's animation shows it.
-void MuzzleFlash(SceneObject& parent, Vec2 muzzle, float z, bool left) {
-    SceneObject& o = Part("flash", parent, {muzzle.x + (left ? -kFlashBase : kFlashBase), muzzle.y, z});
-    auto& r = Picture(o, "Fx/MuzzleFlash");
-    r.flipX = left;
-    r.color.a = 0;
-}
-
-using Keys = std::vector<std::pair<float, float>>;
-
-// A kick back of `parts` by `kick` (and up by `turn` degrees) at `peak`, home at `home`, with the
-// muzzle flash fading out by `flashOut`.
-std::shared_ptr<AnimClip> Shot(float length, const std::vector<std::pair<std::string, Vec3>>& parts,
-                               float kick, float turn, float peak, float home, float flashOut) {
-    auto c = std::make_shared<AnimClip>();
-    c->length = length;
-    c->loop = false;
-    for (const auto& [name, at] : parts) {
-        c->tracks.push_back(
-            {name, AnimProperty::PositionX, Keys{{0, at.x}, {peak, at.x + kick}, {home, at.x}}});
-        if (turn != 0)
-            c->tracks.push_back({name, AnimProperty::RotationZ, Keys{{0, 0}, {peak, turn}, {home, 0}}});
-    }
-    c->tracks.push_back({"flash", AnimProperty::Alpha, Keys{{0, 1}, {flashOut, 0}}});
-    return c;
-}
 
 std::shared_ptr<AnimClip> RunCycle() {
     auto c = std::make_shared<AnimClip>();
@@ -109,10 +44,6 @@ std::shared_ptr<AnimClip> RunCycle() {
     for (int i = 0; i < 6; ++i) f.frames.push_back({i * kRunFrame, "Player/Legs/Run_" + std::to_string(i)});
     c->frames.push_back(f);
     return c;
-}
-
-void FigureArea(SceneObject& o) {
-    o.AddComponent<BoxArea>().size = kFigureBox;
 }
 
 // The muzzle of a weapon level; a level out of the table's range reads its nearest end.
@@ -128,7 +59,7 @@ Player& BuildHero(Vec3 at) {
     root.tag = "Player";
     root.SetPosition(at);
     FigureArea(root);
-    root.GetComponent<BoxArea>()->offset = {0, kSoles - kHeroSoles};  // his box stands on his soles
+    root.GetComponent<BoxArea>()->offset = {0, FigureSoles() - kHeroSoles};  // his box stands on his soles
     Player& p = root.AddComponent<Player>();
     // The flash lines start at the muzzle of the weapon he carries into this battle.
     const GameManager* gm = GameManager::instance;
@@ -187,38 +118,6 @@ Player& BuildHero(Vec3 at) {
     p.legStop = legStop;
     p.lineHp = fill;
     return p;
-}
-
-float FigureSoles() {
-    return kSoles;
-}
-
-E_Base& BuildEnemySoldier(SceneObject& root) {
-    root.tag = "Enemy";
-    FigureArea(root);
-    E_Base& e = *root.GetComponent<E_Base>();
-
-    Picture(Part("legs", root, kEnemyLegs), "Enemies/Soldier/Legs");
-    SceneObject& bodyAim = Part("bodyAim", root, kEnemyJoint);
-    root.AddComponent<E_aim>().body = bodyAim;
-    Picture(Part("upperBody", bodyAim, kEnemyBody), "Enemies/Soldier/Body");
-    Picture(Part("rifle", bodyAim, kEnemyRifle), "Enemies/Soldier/Rifle");
-    MuzzleFlash(bodyAim, kEnemyMuzzle, -0.01f, true);
-    auto& anim = bodyAim.AddComponent<Animator>();
-    anim.states["EnemyGun"] = Shot(0.2f, {{"rifle", kEnemyRifle}}, 0.06f, -5, 0.03f, 0.15f, 0.07f);
-
-    Picture(Part("hpBack", root, kEnemyHpBack), "Battle/HpBack");
-    SceneObject& hpObj = Part("hp", root, {});
-    SceneObject& fill = Part("fill", hpObj, kEnemyHpFill);
-    Picture(fill, "Battle/HpFillEnemy");
-    auto& hp = hpObj.AddComponent<E_Hp>();
-    hp.lineTrns = fill;
-
-    e.bodyAim = bodyAim;
-    e.animationGun = anim;
-    e.hp = hp;
-    e.lineGun = FlashLine(Part("lineGun", bodyAim, {0, 0, -0.02f}), kEnemyMuzzle);
-    return e;
 }
 
 // ---- the pool's templates

@@ -13,6 +13,7 @@
 #include "battle/pool.h"
 #include "content/battle_rigs.h"
 #include "content/battle_screens.h"
+#include "content/enemy_rigs.h"
 #include "content/mission.h"
 #include "content/palette.h"
 #include "content/scenes.h"

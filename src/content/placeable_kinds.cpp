@@ -6,7 +6,9 @@
 #include "battle/player.h"
 #include "content/battle_rigs.h"
 #include "content/battlefield.h"
+#include "content/enemy_kinds.h"
 #include "content/mission.h"
+#include "content/rig_parts.h"
 #include "enemies/e_base.h"
 #include "platform/engine.h"
 
@@ -57,6 +59,7 @@ void RegisterPlaceableKinds() {
                          c);
         },
     });
+    RegisterEnemyKinds();
 }
 
 }  // namespace fm

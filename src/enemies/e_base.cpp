@@ -41,14 +41,57 @@ void E_Base::OnFirstFrame() {
 fm::Routine E_Base::CheckActive() {
     for (;;) {
         if (isActive) co_return;
-        if (object().position().x - GM->camPosX < kActivationDistance) {
-            isActive = true;
-            GM->enemiesArr.emplace_back(this);
-            GM->isChange = true;
-            timer = fm::Time::time() + 1.0f;
-        }
+        if (object().position().x - GM->camPosX < kActivationDistance) Activate();
         co_await fm::Wait(1.0f);
     }
+}
+
+void E_Base::Activate(bool setTimer) {
+    isActive = true;
+    GM->enemiesArr.emplace_back(this);
+    GM->isChange = true;
+    if (setTimer) timer = fm::Time::time() + 1.0f;
+}
+
+fm::Routine E_Base::OpenThenActivate(Reveal r) {
+    for (;;) {
+        if (!*r.isOpen) {
+            if (object().position().x - GM->camPosX < r.distance) {
+                *r.isOpen = true;
+                for (const auto& part : r.atOpening) ShowPart(part, true);
+                EnablePart(r.boxAtOpening, true);
+                if (r.timerAtOpening) timer = fm::Time::time() + 1.0f;
+            }
+        } else {
+            for (const auto& part : r.atActivation) ShowPart(part, true);
+            EnablePart(r.boxAtActivation, true);
+            Activate(!r.timerAtOpening);
+            co_return;
+        }
+        co_await fm::Wait(r.interval);
+    }
+}
+
+void E_Base::AnimatedAttack(const char* state) {
+    if (!(timer < fm::Time::time())) return;
+    if (animationGun) animationGun->enabled = true;
+    timer = fm::Time::time() + delay + fm::Random::Range(0.1f, 1.0f);
+    if (animationGun) {
+        animationGun->Reset();
+        animationGun->Play(state);
+    }
+}
+
+fm::SceneObject* E_Base::HpObject() const {
+    return hp ? &hp->object() : nullptr;
+}
+
+void ShowPart(const fm::Ref<fm::SceneObject>& part, bool shown) {
+    if (part) part->SetActive(shown);
+}
+
+void EnablePart(const fm::Ref<fm::TriggerArea>& area, bool enabled) {
+    if (area) area->enabled = enabled;
 }
 
 void E_Base::OnFrame() {
@@ -129,16 +172,19 @@ void E_Base::Die() {
 void E_Base::Free() {
     if (isFree) return;
     isFree = true;
-    if (GM) {
-        auto& list = GM->enemiesArr;
-        for (size_t i = list.size(); i-- > 0;)
-            if (list[i].get() == this) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                GM->isChange = true;
-                break;
-            }
-    }
+    Unlist();
     fm::Destroy(object());
+}
+
+void E_Base::Unlist() {
+    if (!GM) return;
+    auto& list = GM->enemiesArr;
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].get() == this) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            GM->isChange = true;
+            return;
+        }
 }
 
 void E_aim::OnCreated() {

@@ -5,10 +5,13 @@
 // A kind derives from E_Base and overrides a few of the virtual steps below.
 #pragma once
 
+#include <vector>
+
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/routine.h"
+#include "platform/trigger.h"
 
 class GameManager;
 class SoundManager;
@@ -56,6 +59,8 @@ class E_Base : public fm::Script {
 
     // Unregisters and destroys the enemy; runs once.
     void Free();
+    // Takes it out of the hero's list of enemies (the last entry that is it), if it is there.
+    void Unlist();
     // The hero's grenade.
     void DamExplosion(int n);
     // Takes n hit points; the common end of every damage entry. Ignored while not active.
@@ -64,7 +69,34 @@ class E_Base : public fm::Script {
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+
+  protected:
+    // Joins the fight: active, in the hero's list of enemies, its first attack a second from now.
+    void Activate(bool setTimer = true);
+    // The attack of the kinds whose animation does the work (throwers): when the timer allows, the
+    // animator starts `state` from its rest pose and the next attack waits delay + 0.1..1.0 s. The
+    // animation's release event does the rest.
+    void AnimatedAttack(const char* state);
+
+    // How a kind behind a door or a window comes out: when it is near (its x less than `distance`
+    // right of the camera) it opens, showing `atOpening`; at the next check it starts fighting,
+    // showing `atActivation`. Checks come at once and then every `interval` seconds.
+    struct Reveal {
+        float distance = 3;
+        float interval = 0.5f;
+        bool* isOpen = nullptr;  // the kind's own flag
+        std::vector<fm::Ref<fm::SceneObject>> atOpening, atActivation;
+        fm::Ref<fm::TriggerArea> boxAtOpening, boxAtActivation;  // enabled then
+        bool timerAtOpening = false;  // the first attack is counted from the opening, not the activation
+    };
+    fm::Routine OpenThenActivate(Reveal r);
+    // The HP bar's scene object, or null.
+    fm::SceneObject* HpObject() const;
 };
+
+// Shows or hides a part a kind refers to, when it has it.
+void ShowPart(const fm::Ref<fm::SceneObject>& part, bool shown);
+void EnablePart(const fm::Ref<fm::TriggerArea>& area, bool enabled);
 
 // Holds the game state for an enemy's aiming part.
 class E_aim : public fm::Script {

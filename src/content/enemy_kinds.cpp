@@ -1,0 +1,239 @@
+// The enemy kinds a mission may place: each kind's fields and the factory that builds it on the
+// battlefield, from the figures and scenery of content/enemy_rigs.h. docs/missions.md lists them.
+#include "content/enemy_kinds.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/battlefield.h"
+#include "content/enemy_rigs.h"
+#include "content/mission.h"
+#include "content/rig_parts.h"
+#include "enemies/e_hp.h"
+#include "enemies/flyers.h"
+#include "enemies/hidden_enemies.h"
+#include "enemies/machine_gunners.h"
+#include "enemies/plain_shooters.h"
+#include "enemies/snow_man.h"
+#include "platform/engine.h"
+
+namespace fm {
+
+namespace {
+
+// ---- what every enemy takes
+
+FieldSpec HpLevel() {
+    return NumberField("hp_level", {0, 100, true}, 1.0f, "multiplier of hit points, money and experience");
+}
+FieldSpec DamLevel() {
+    return NumberField("dam_level", {0, 100}, 1.0f, "multiplier of damage");
+}
+FieldSpec Delay() {
+    return NumberField("delay", {0, 60, true}, 5.0f, "base seconds between two attacks");
+}
+// A flyer's y is the middle of its figure-eight, not where it stands.
+FieldSpec HoverY() {
+    return NumberField("y", {-20, 20}, 1.5f, "world y of the middle of its figure-eight");
+}
+
+std::vector<FieldSpec> GroundEnemyFields() {
+    return {XField(), GroundYField(), HpLevel(), DamLevel(), Delay()};
+}
+
+// The enemy's object under the context's parent, named after its kind, with its script and the
+// multipliers the mission sets. A figure on the ground has its centre above where its soles are.
+template <class E>
+E& NewEnemy(const Placement& p, PlaceContext& c, bool onGround = true) {
+    const Vec2 at = p.Position();
+    SceneObject& o = Engine::Current().CreateObject(p.kind, c.parent);
+    o.SetPosition({at.x, at.y + (onGround ? FigureSoles() : 0.0f), kEnemyZ});
+    E& e = o.AddComponent<E>();
+    e.hp_level = p.Number("hp_level");
+    if (p.Has("dam_level")) e.dam_level = p.Number("dam_level");
+    if (p.Has("delay")) e.delay = p.Number("delay");
+    return e;
+}
+
+// A soldier with `weapon` and its shot played as `state`.
+template <class E>
+Figure Soldier(E& e, const Weapon& weapon, const char* state = "EnemyGun") {
+    Figure f = DressSoldier(e.object(), e, weapon);
+    f.attack->states[state] = PlainShot(f);
+    return f;
+}
+
+// ---- plain shooters
+
+SceneObject& PlaceEn_1(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_1>(p, c);
+    Figure f = DressSoldier(e.object(), e, HeavyPistol());
+    f.attack->states["EnemyGun"] = GunShot(f, 0.18f, 0.05f, -9, 0.03f, 0.12f, 0.06f);
+    return e.object();
+}
+
+SceneObject& PlaceEnemy3_rifle(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<Enemy3_rifle>(p, c);
+    Figure f = DressSoldier(e.object(), e, LongRifle());
+    f.attack->states["Rifle"] = GunShot(f, 0.45f, 0.10f, -7, 0.04f, 0.32f, 0.08f);
+    return e.object();
+}
+
+SceneObject& PlaceEnemy5_molotov(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<Enemy5_molotov>(p, c);
+    Figure f = DressSoldier(e.object(), e, ThrowingArm());
+    ArmHolds(f, "Enemies/Weapons/Molotov");
+    f.attack->states["Molotov"] = Throw(f, 0.5f, 0.28f, "");
+    return e.object();
+}
+
+// ---- machine gunners
+
+template <class E>
+SceneObject& PlaceGunner(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<E>(p, c);
+    Figure f = DressSoldier(e.object(), e, MachineGun());
+    f.attack->states["EMachineGun"] = MachineGunShot(f);
+    return e.object();
+}
+
+SceneObject& PlaceEn_28(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_28>(p, c);
+    Figure f = DressSoldier(e.object(), e, MachineGun());
+    f.attack->states["EMachineGun"] = MachineGunShot(f);
+    e.door = HouseWithDoor(e.object());
+    e.leg = f.legs;
+    e.box = f.area;
+    return e.object();
+}
+
+SceneObject& PlaceEn_31(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_31>(p, c);
+    SceneObject& o = e.object();
+    SceneObject* door = nullptr;
+    SceneObject& vehicle = Car(o, door);
+    door->SetActive(false);  // a gun carrier: the car is open-topped and the door stays shut
+    Figure f = MountedGunner(o, vehicle, e);
+    f.attack->states["EMachineGun"] = MachineGunShot(f);
+    e.car = CarWreck(o, c.parent);
+    return o;
+}
+
+// ---- hidden enemies
+
+SceneObject& PlaceEnemy4_window(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<Enemy4_window>(p, c);
+    Figure f = Soldier(e, PlainRifle());
+    e.win = HouseWithWindow(e.object());
+    e.box = f.area;
+    return e.object();
+}
+
+SceneObject& PlaceEn9(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En9>(p, c);
+    Figure f = Soldier(e, PlainRifle());
+    SnowDrift(e.object());
+    e.snow = Part("snow", e.object(), {});
+    e.box = f.area;
+    return e.object();
+}
+
+SceneObject& PlaceEn_15(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_15>(p, c);
+    Soldier(e, MachineGun());
+    return e.object();
+}
+
+SceneObject& PlaceEn_16(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_16>(p, c);
+    Figure f = Soldier(e, PlainRifle());
+    SceneObject* door = nullptr;
+    Car(e.object(), door);
+    e.door = door;
+    e.leg = f.legs;
+    e.car = CarWreck(e.object(), c.parent);
+    e.box = f.area;
+    return e.object();
+}
+
+// ---- flyers
+
+SceneObject& PlaceEn_22(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_22>(p, c, false);
+    Figure f = Helicopter(e.object(), e);
+    f.attack->states["EnemyGun"] = PlainShot(f);
+    e.leg = f.legs;
+    return e.object();
+}
+
+SceneObject& PlaceBoss(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<Boss>(p, c, false);
+    Figure f = Gunship(e.object(), e);
+    f.attack->states["Boss"] = GunShot(f, 0.15f, 0.05f, 0, 0.02f, 0.1f, 0.05f);
+    e.leg = f.legs;
+    const std::vector<Vec2>& points = p.Points("points");
+    for (size_t i = 0; i < points.size(); ++i) {
+        SceneObject& point = Engine::Current().CreateObject("posArr" + std::to_string(i), c.parent);
+        point.SetPosition({points[i].x, points[i].y, kEnemyZ});
+        e.posArr.emplace_back(point);
+    }
+    return e.object();
+}
+
+// ---- the snowman
+
+SceneObject& PlaceSnowMan(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<SnowMan>(p, c);
+    SnowManFigure(e.object(), e);
+    e.headPref = SnowHeadTemplate();
+    e.snowballPref = SnowballTemplate();
+    return e.object();
+}
+
+void Enemy(const char* kind, std::string help, std::vector<FieldSpec> fields,
+           std::function<SceneObject&(const Placement&, PlaceContext&)> place) {
+    RegisterPlaceable({.kind = kind,
+                       .role = PlaceableRole::Enemy,
+                       .fields = std::move(fields),
+                       .help = std::move(help),
+                       .place = std::move(place)});
+}
+
+}  // namespace
+
+void RegisterEnemyKinds() {
+    const std::vector<FieldSpec> ground = GroundEnemyFields();
+    Enemy("En_1", "a soldier with a heavy pistol: single shots", ground, PlaceEn_1);
+    Enemy("Enemy3_rifle", "a marksman with a long rifle: single shots", ground, PlaceEnemy3_rifle);
+    Enemy("Enemy5_molotov", "a soldier who hurls burning bottles: each throw hits at once", ground,
+          PlaceEnemy5_molotov);
+    Enemy("En_Machingun", "a machine gunner: bursts of three shots", ground, PlaceGunner<En_Machingun>);
+    Enemy("En_20", "a machine gunner with a heavier gun", ground, PlaceGunner<En_20>);
+    Enemy("En_33", "a machine gunner with a light gun", ground, PlaceGunner<En_33>);
+    Enemy("En_28", "a machine gunner behind a door that slides open when the hero is near", ground,
+          PlaceEn_28);
+    Enemy("En_31", "a machine gun on a car that drives in; killed, it leaves the wreck", ground, PlaceEn_31);
+    Enemy("Enemy4_window", "a rifleman behind shutters that open when the hero is near", ground,
+          PlaceEnemy4_window);
+    Enemy("En9", "a rifleman dug into the snow who rises when the hero is near", ground, PlaceEn9);
+    Enemy("En_15", "a soldier who drops from above when the hero is near", ground, PlaceEn_15);
+    Enemy("En_16", "a rifleman in a car that drives in; he steps out when the hero is near", ground,
+          PlaceEn_16);
+    Enemy("En_22", "a helicopter with a door gunner, on a figure-eight; killed, it rises away",
+          {XField(), HoverY(), HpLevel(), DamLevel(), Delay()}, PlaceEn_22);
+    FieldSpec points{.name = "points",
+                     .type = FieldType::Points,
+                     .range = {-10000, 10000},
+                     .minCount = 5,
+                     .maxCount = 5,
+                     .help =
+                         "its five points: the first where it starts, then where it flies at 80, 60, "
+                         "40 and 20 % of its hit points"};
+    Enemy("Boss", "the gunship: bursts, and flies to its next point at every fifth of its hit points",
+          {XField(), HoverY(), HpLevel(), DamLevel(), Delay(), points}, PlaceBoss);
+    Enemy("SnowMan", "a harmless snowman: every shot of the hero's guns takes 3 of its hit points",
+          {XField(), GroundYField(), HpLevel()}, PlaceSnowMan);
+}
+
+}  // namespace fm

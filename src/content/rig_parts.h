@@ -1,0 +1,42 @@
+// The small pieces figures are assembled from: a part at a place under its parent, a picture on it,
+// a shot's flash line and starburst, and the clips that kick a weapon back. The hero, the enemies and
+// the pool's templates share them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace fm {
+
+// A child of `parent` at local `at`.
+SceneObject& Part(const std::string& name, SceneObject& parent, Vec3 at);
+// A sprite renderer on `o`, showing `sprite` (nothing when empty).
+SpriteRenderer& Picture(SceneObject& o, const std::string& sprite);
+// A shot's flash line from `muzzle` (point 0) along the joint's +x; the game sets point 1 and the width.
+LineRenderer& FlashLine(SceneObject& o, Vec2 muzzle);
+// The starburst at a muzzle, a child "flash" of `parent`, hidden (alpha 0) until a shot shows it.
+// `left`: the weapon points along -x.
+SceneObject& MuzzleFlash(SceneObject& parent, Vec2 muzzle, float z, bool left);
+
+using Keys = std::vector<std::pair<float, float>>;
+
+// A kick back of `parts` (paths from the animator's object, with their rest positions) by `kick`
+// along x and a turn of `turn` degrees at `peak`, home at `home`, with the starburst at `flash`
+// fading out by `flashOut`.
+std::shared_ptr<AnimClip> Shot(float length, const std::vector<std::pair<std::string, Vec3>>& parts,
+                               float kick, float turn, float peak, float home, float flashOut,
+                               const std::string& flash = "flash");
+
+// The figure's trigger area: 1.3 x 1.9, about its centre.
+void FigureArea(SceneObject& o);
+// How far below a figure's centre (its object's position) its soles are.
+float FigureSoles();
+
+}  // namespace fm
