@@ -124,7 +124,13 @@ TEST_F(ShopsInAWindow, AnUpgradeAndAnEquipmentLevelBoughtWithRealClicksAreSavedA
 
     // The equipment: the machine gun's row is open now; its second level for 50 of the 60.
     ClickUntil("ScreenMap.OpenAmmo", scene("Ammo"));
-    ASSERT_TRUE(WaitFor([](const json& st) { return st.contains("ScreenUpgrade"); }, 30));
+    // The rows are filled in the screen's first frame, with the money counter.
+    ASSERT_TRUE(WaitFor(
+        [](const json& st) {
+            return st.contains("ScreenUpgrade") && st["ScreenUpgrade"]["moneyNum"] == "60";
+        },
+        30))
+        << State().dump(2);
     s = State();
     const json& row = s["ScreenUpgrade"]["rows"][3];
     EXPECT_EQ(row["isAvaliable"], true);
