@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/level_manager.h"
+#include "core/campaign.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -130,7 +131,7 @@ void ReportScreen::OnPress() {
     if (!isEnd || !GM) return;
     fm::Time::SetTimeScale(1);
     if (GM->LM) GM->LM->Free_level();
-    GM->TransitionToScene(GM->curLevel < 20 ? "Map" : "End", 0.5f);
+    GM->TransitionToScene(GM->curLevel < kMissionCount ? "Map" : "End", 0.5f);
 }
 
 void ReportScreen::Translate() {
