@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/aim.h"
 #include "battle/level_manager.h"
 #include "battle/player.h"
 #include "battle/pool.h"
 #include "content/battle_rigs.h"
 #include "content/battle_screens.h"
 #include "content/enemy_rigs.h"
+#include "content/hazard_rigs.h"
 #include "content/mission.h"
 #include "content/palette.h"
 #include "content/scenes.h"
@@ -29,6 +31,12 @@ namespace fm {
 namespace {
 
 constexpr int kHudSortOrder = 10;
+// On windows wider than the reference the extra width opens behind the hero: the right edge, where
+// the enemies come from, stays where it is.
+constexpr int kAdaptPosition = 1;
+// Where the crosshair rests until it is first dragged: right of the middle, where enemies appear, in
+// front of every figure.
+constexpr Vec3 kAimStart{4, 0, -8};
 
 // A picture that repeats sideways and keeps to the camera, scrolling at `scroll` times the camera's
 // speed: 1 moves with the ground, 0 stays put like the sky at the horizon.
@@ -129,13 +137,17 @@ SceneObject& Hud(LevelManager& lm) {
 LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     Engine& engine = Engine::Current();
     const ThemeArt theme = ThemeFor(frame.theme);
-    SceneObject& cam = engine.CreateObject("LevelManager");
+    // The level controller moves to the followed position every frame; the camera rides on it, shifted
+    // sideways by the fit to the window's shape.
+    SceneObject& follow = engine.CreateObject("LevelManager");
+    follow.SetPosition({0, 0, -10});
+    LevelManager& lm = follow.AddComponent<LevelManager>();
+    SceneObject& cam = engine.CreateObject("camera", &follow);
     cam.tag = "MainCamera";
-    cam.SetPosition({0, 0, -10});
     auto& camera = cam.AddComponent<Camera>();
     camera.orthographicSize = kBattleCameraSize;
     camera.background = theme.earth;
-    LevelManager& lm = cam.AddComponent<LevelManager>();
+    cam.AddComponent<Zoom>().adaptPosition = kAdaptPosition;
 
     Backdrop(theme, frame.groundY);
     SceneObject& stop = engine.CreateObject("StopLine");
@@ -145,6 +157,8 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     SceneObject& flag = engine.CreateObject("flag", &stop);
     flag.SetLocalPosition({0.38f, 0, 2});
     flag.AddComponent<SpriteRenderer>().SetSprite("Battle/StopLine");
+
+    BuildAiming(kAimStart);
 
     SceneObject& pool = engine.CreateObject("Pool");
     Pool& p = pool.AddComponent<Pool>();
@@ -173,6 +187,8 @@ void BuildBattle(const Mission& mission, int n) {
 Player& PlaceHero(LevelManager& lm, Vec3 at) {
     Player& p = BuildHero({at.x, Player::kLineY, Player::kLineZ});
     lm.player = p.object();
+    if (SceneObject* cross = Engine::Current().FindByName("Aim"))
+        if (Aim* aim = cross->GetComponent<Aim>()) aim->playerScr = p;
     return p;
 }
 

@@ -152,6 +152,11 @@ std::string NumberText(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
     char buffer[64];
+    // Whole numbers as a mission author writes them: 100000, not 1e+05.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
+        return std::string(buffer, r.ptr);
+    }
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
 }

@@ -7,6 +7,7 @@
 #include "content/battle_rigs.h"
 #include "content/battlefield.h"
 #include "content/enemy_kinds.h"
+#include "content/hazard_rigs.h"
 #include "content/mission.h"
 #include "content/rig_parts.h"
 #include "enemies/e_base.h"
@@ -60,6 +61,7 @@ void RegisterPlaceableKinds() {
         },
     });
     RegisterEnemyKinds();
+    RegisterHazardKinds();
 }
 
 }  // namespace fm

@@ -85,6 +85,7 @@ int TriggerSystem::Overlap(const TriggerArea& area, const AreaFilter& filter,
         if (n == static_cast<int>(results.size())) break;
         if (other == &area || !other->IsActive() || &other->object() == &area.object()) continue;
         if (other->object().destroyRequested()) continue;  // gone at the end of the frame: hit once only
+        if (other->pressOnly) continue;
         if (filter.accepts && !filter.accepts(*other)) continue;
         if (area.Overlaps(*other)) results[static_cast<size_t>(n++)] = other;
     }
@@ -110,7 +111,7 @@ namespace {
 // Takes part in this step's detection.
 bool TakesPart(const TriggerArea* a) {
     const SceneObject& o = a->object();
-    return a->enabled && EngineParts::Shown(o) && !o.destroyRequested();
+    return a->enabled && !a->pressOnly && EngineParts::Shown(o) && !o.destroyRequested();
 }
 }  // namespace
 

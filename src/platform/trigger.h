@@ -14,6 +14,8 @@ namespace fm {
 class TriggerArea : public Component {
   public:
     Vec2 offset;  // from the object's position, in local units
+    // Takes presses only: never part of overlaps or overlap queries (a press field over the whole view).
+    bool pressOnly = false;
     // The area in world space: its box (for circles, the bounding box).
     virtual void Bounds(Vec2& min, Vec2& max) const = 0;
     virtual bool ContainsPoint(Vec2 p) const = 0;

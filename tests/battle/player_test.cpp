@@ -283,7 +283,7 @@ TEST_F(PlayerTest, CheckFollowStartsTheCameraOnceHeIsFarEnoughRight) {
     hero().StartRoutine("CheckFollow", hero().CheckFollow());
     Seconds(0.2f);
     EXPECT_FALSE(lm().isFollow);
-    hero().posX = -7;
+    hero().posX = -7 - gm().deltaX;  // the camera fit's offset on this window
     Seconds(0.1f);
     EXPECT_TRUE(lm().isFollow);
     EXPECT_EQ(game.engine.RoutinesOf(hero().object()), 0);

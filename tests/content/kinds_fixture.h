@@ -1,9 +1,10 @@
 // The game's placeable kinds, and a few test kinds that use every type of field a later kind may need
-// (a boss's points, a switch box's barrier, a picture, a choice of texts).
+// (a boss's points, a switch box's barrier, a picture, a choice of texts, a thrower's projectile).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "content/hazard_rigs.h"
 #include "content/mission.h"
 #include "platform/engine.h"
 
@@ -37,6 +38,11 @@ struct TestKinds : ::testing::Test {
              .link = [](const fm::Placement& p, fm::SceneObject& self, fm::PlaceContext& c) {
                  self.name = "switch to " + c.byId.at(p.Text("gate"))->name;
              }});
+        fm::RegisterPlaceable({.kind = "TestThrower",
+                               .role = fm::PlaceableRole::Enemy,
+                               .fields = {fm::XField(), fm::ProjectileField("pref", fm::Flight::Arc,
+                                                                            "Grenade", "what it throws")},
+                               .place = Place});
         fm::FieldSpec points{
             .name = "points", .type = fm::FieldType::Points, .range = {-100, 100}, .minCount = 5};
         fm::RegisterPlaceable(

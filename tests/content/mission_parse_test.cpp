@@ -234,6 +234,22 @@ INSTANTIATE_TEST_SUITE_P(
             WithEnemies(
                 R"({"kind": "TestBoss", "x": 30, "points": [[1, 2], [1, 2], [1, 2], [1, 2], [1, 2]]})"),
             {"stage_5.json: enemies[0].y: missing"}},
+        Bad{"box_without_life",
+            WithEnemies(kEnemy,
+                        R"(, "props": [{"kind": "Box", "x": 5}, {"kind": "Box", "x": 6, "maxLife": 0}])"),
+            {"stage_5.json: props[0].maxLife: missing",
+             "stage_5.json: props[1].maxLife: 0 is out of range (from 1 to 100000)"}},
+        Bad{"switch_box_without_its_barrier",
+            WithEnemies(
+                R"({"kind": "E_Base", "id": "e", "x": 10})",
+                R"(, "props": [{"kind": "BoxElectro", "x": 2, "y": -1, "barrier": "e"}, {"kind": "BoxElectro", "x": 3}])"),
+            {"stage_5.json: props[1].barrier: missing",
+             "stage_5.json: props[0].barrier: \"e\" is E_Base (enemies[0]); it should be Electro"}},
+        Bad{"unknown_template",
+            WithEnemies(
+                R"({"kind": "TestThrower", "x": 10, "pref": "Rocket"}, {"kind": "TestThrower", "x": 11, "pref": "Grenad"})"),
+            {"stage_5.json: enemies[0].pref: \"Rocket\" is not one of \"Grenade\", \"Barrel\" or \"Mine\"",
+             "stage_5.json: enemies[1].pref: \"Grenad\" is not one of \"Grenade\", \"Barrel\" or \"Mine\""}},
         Bad{"every_problem_at_once",
             R"({"theme": 3, "ground": 9, "stopLine": -1, "hero": {"x": "left"},
                 "enemies": [{"kind": "E_Base", "x": 10, "delay": -2}, {"kind": "Nobody"}]})",

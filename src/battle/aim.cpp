@@ -1,0 +1,135 @@
+#include "battle/aim.h"
+
+#include <algorithm>
+
+#include "battle/player.h"
+#include "core/game_manager.h"
+#include "enemies/e_base.h"
+#include "enemies/hazards.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/random.h"
+
+namespace {
+
+// The script of type T on the object of an area, or on the nearest object above it that has one: a
+// figure's area may sit on one of its parts.
+template <class T>
+T* OwnerOf(fm::SceneObject& o) {
+    for (fm::SceneObject* at = &o; at; at = at->parent())
+        if (T* t = at->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- the crosshair
+
+void Aim::OnFirstFrame() {
+    GM = GameManager::instance;
+    posVec3 = object().position();
+}
+
+void Aim::OnFrame() {
+    const float camX = GM ? GM->camPosX : 0.0f;
+    const float left = camX - kLeft, right = camX + kRight;
+    if (!isMoved) {
+        posVec3.x = std::clamp(posVec3.x, left, right);
+        object().SetPosition(posVec3);
+        return;
+    }
+    if (const fm::Camera* cam = fm::Camera::main()) {
+        const fm::Ray ray = cam->ScreenPointToRay(fm::Input::pointerPosition());
+        const fm::Vec3 at = ray.origin + ray.direction * distance;
+        object().SetPosition(
+            {std::clamp(at.x, left, right), std::clamp(at.y, kLow, kHigh), object().position().z});
+    }
+    if (fm::Input::releasedThisFrame()) Release();
+}
+
+void Aim::StartMove() {
+    if (isMoved) return;
+    isMoved = true;
+    const fm::Camera* cam = fm::Camera::main();
+    distance = cam ? Distance(object().position(), cam->object().position()) : 0.0f;
+}
+
+void Aim::Release() {
+    const fm::Vec3 at = object().position();
+    posVec3.x = at.x;
+    posVec3.y = at.y;
+    isMoved = false;
+}
+
+// One timer for enemies and boxes alike: at most one hit every 0.3 s, whatever lies under it.
+bool Aim::TakeHit() {
+    if (timer > fm::Time::time()) return false;
+    timer = fm::Time::time() + kHitEvery;
+    if (playerScr) playerScr->Attack();
+    return true;
+}
+
+void Aim::OnTriggerStay(fm::TriggerArea& other) {
+    fm::SceneObject& o = other.object();
+    if (o.tag == "Enemy") {
+        if (E_Base* enemy = OwnerOf<E_Base>(o); enemy && TakeHit())
+            enemy->Damage(fm::Random::Range(kHitMin, kHitMax));
+    }
+    if (o.tag == "Box") {
+        if (Box* box = OwnerOf<Box>(o); box && TakeHit()) box->Damage(fm::Random::Range(kHitMin, kHitMax));
+    }
+}
+
+// ---- the aim field
+
+void AimField::OnFirstFrame() {
+    GM = GameManager::instance;
+}
+
+void AimField::OnFrame() {
+    if (GM) posVec3.x = GM->camPosX;
+    object().SetPosition(posVec3);
+}
+
+void AimField::OnPress() {
+    if (aim) aim->StartMove();
+}
+
+// ---- the camera fit
+
+void Zoom::OnFirstFrame() {
+    Fit();
+}
+
+void Zoom::OnFrame() {
+    if (const fm::Camera* cam = fm::Camera::main(); cam && cam->aspect() != fittedAspect_) Fit();
+}
+
+void Zoom::Fit() {
+    defaultAspectRatio = 1.7f;
+    defaultWidth = 8.9f;
+    fm::Camera* cam = fm::Camera::main();
+    if (!cam) return;
+    if (sceneSize_ <= 0) sceneSize_ = cam->orthographicSize;
+    const float a = cam->aspect();
+    fittedAspect_ = a;
+    fm::SceneObject& o = cam->object();
+    GameManager* gm = GameManager::instance;
+    if (a < defaultAspectRatio) {
+        cam->orthographicSize = defaultWidth / a;
+        // The camera keeps its place. Only a window that was wide before has moved it: it goes back, and
+        // the recorded offset with it.
+        if (o.localPosition().x != 0) {
+            o.SetLocalPosition({0, 0, o.localPosition().z});
+            if (gm) gm->deltaX = 0;
+        }
+        return;
+    }
+    const float s = sceneSize_;
+    cam->orthographicSize = s;
+    // Placed relative to the level controller that carries it, which follows the hero.
+    o.SetLocalPosition(
+        {(defaultAspectRatio * s - a * s) * static_cast<float>(adaptPosition), 0, o.localPosition().z});
+    if (gm) gm->deltaX = o.localPosition().x;
+}
