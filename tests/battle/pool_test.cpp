@@ -90,7 +90,9 @@ TEST_F(PoolTest, ABoneBouncesThreeTimesComesToRestOnTheGroundAndGoesAfterFiveSec
     EXPECT_EQ(g.rotationVec3.z, 0);
     const std::string picture =
         b.GetComponent<Bone>()->sprite->sprite ? b.GetComponent<Bone>()->sprite->sprite->path : "";
-    if (!picture.empty()) EXPECT_EQ(picture.rfind("Bones/Bone", 0), 0u) << picture;
+    if (!picture.empty()) {
+        EXPECT_EQ(picture.rfind("Bones/Bone", 0), 0u) << picture;
+    }
     Seconds(5.1f);
     EXPECT_FALSE(b.activeSelf());
 }

@@ -183,7 +183,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputEvents& events) {
                  (e.key.keysym.mod & KMOD_ALT)))
                 ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_F12) {
-                char number[16];
+                char number[24];
                 std::snprintf(number, sizeof number, "-%03d.png", ++keyShots_);
                 const std::string name = options_.screenshotPrefix + number;
                 const std::filesystem::path dir =
