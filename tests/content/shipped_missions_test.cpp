@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "content/mission.h"
 #include "core/campaign.h"
@@ -64,6 +65,26 @@ TEST(ShippedMissions, TheTutorialIsAWalkOfLoneRiflemen) {
         EXPECT_GE(p.Number("x") - last, 6.0f);
         last = p.Number("x");
     }
+}
+
+// Every prop stands in some mission the player meets, and no barrier is there without a switch box that
+// a knife can put out.
+TEST(ShippedMissions, EveryPropIsMetAndEveryBarrierHasItsSwitch) {
+    fm::ClearPlaceables();
+    fm::RegisterPlaceableKinds();
+    std::set<std::string> seen;
+    for (int n = 0; n < kMissionCount; ++n) {
+        const fm::MissionLoad m = fm::LoadMission(n);
+        ASSERT_TRUE(m.ok()) << m.Text();
+        std::set<std::string> barriers, switched;
+        for (const fm::Placement& p : m.mission->props) {
+            seen.insert(p.kind);
+            if (p.kind == "Electro") barriers.insert(p.id);
+            if (p.kind == "BoxElectro") switched.insert(p.Text("barrier"));
+        }
+        EXPECT_EQ(barriers, switched) << fm::MissionFileName(n);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Box", "BoxElectro", "Electro"}));
 }
 
 }  // namespace
