@@ -60,6 +60,9 @@ TEST_F(PauseTest, QuitEndsTheMissionOnTheReportAndKeepsTheMissionCounter) {
     EXPECT_EQ(timeScale(), 0.0f) << "the report runs on frames";
     EXPECT_EQ(report().completedNum->text, "25%");
     EXPECT_EQ(report().rewardNum->text, "40");
+    game.Frames(5);
+    EXPECT_EQ(gm().total_money, 100);
+    EXPECT_EQ(store.GetInt("total_money", -1), 0) << "nothing of the mission is stored before the count ends";
     ASSERT_TRUE(CountDone());
     EXPECT_EQ(gm().curLevel, 4);
     EXPECT_EQ(store.GetInt("total_money", -1), 100) << "the money is banked and saved";

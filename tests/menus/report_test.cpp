@@ -50,6 +50,7 @@ struct Count {
     int endLevel, endExp, stars;  // stars gained
     int frames;                   // frames spent counting, the last one included
     const char* levelShown;
+    friend void PrintTo(const Count& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReportCount : public ReportTest, public ::testing::WithParamInterface<Count> {};
