@@ -32,7 +32,10 @@ TEST(FrameProfile, EachFrameRecordsItsPhasesAndTheLastOnesAreKept) {
     EXPECT_EQ(p.count(), FrameProfile::kKept) << "only the last frames are kept";
     const FrameTimes mean = p.Mean(), peak = p.Peak();
     EXPECT_DOUBLE_EQ(mean.steps, 1.0);
-    for (size_t i = 0; i < kFramePhases; ++i) EXPECT_LE(mean.seconds[i], peak.seconds[i]);
+    // The mean of equal times may round a few ulps above them.
+    for (size_t i = 0; i < kFramePhases; ++i)
+        EXPECT_PRED_FORMAT2(::testing::DoubleLE, mean.seconds[i], peak.seconds[i])
+            << PhaseName(FramePhase(i));
 }
 
 TEST(FrameProfile, MeanAndPeakOverTheFramesKept) {
