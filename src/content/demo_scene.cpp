@@ -50,6 +50,10 @@ class DemoScene : public Script {
     }
 
     void OnFrame() override {
+        if (++frames_ == 2) {  // the first picture is on screen: window tests may click now
+            std::printf("demo: ready\n");
+            std::fflush(stdout);
+        }
         const float t = Time::time(), dt = Time::deltaTime();
         Camera* cam = Camera::main();
         if (cam) {
@@ -131,6 +135,7 @@ class DemoScene : public Script {
 
   private:
     int lastHit_ = -1;
+    int frames_ = 0;
 };
 
 SceneObject& Make(const char* name, SceneObject* parent = nullptr) {

@@ -105,6 +105,9 @@ TEST_F(RealWindow, AClickOnTheButtonReachesIt) {
         RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Forward March$"}, x, 120, &ok);
     ASSERT_TRUE(ok) << "no window appeared\n" << game.Err();
     id = id.substr(0, id.find('\n'));
+    // A slow start (the sanitizers) may still be placing the window: click once its first picture is drawn.
+    ASSERT_TRUE(WaitUntil([&] { return game.Out().find("demo: ready\n") != std::string::npos; }, 120))
+        << game.Err();
     const DemoLayout at(960, 540);
     RunTool({"xdotool", "mousemove", "--window", id, std::to_string(at.buttonX), std::to_string(at.buttonY),
              "click", "1"},
