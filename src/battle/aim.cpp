@@ -4,6 +4,7 @@
 
 #include "battle/player.h"
 #include "core/game_manager.h"
+#include "core/state_dump.h"
 #include "enemies/e_base.h"
 #include "enemies/hazards.h"
 #include "platform/camera.h"
@@ -133,3 +134,17 @@ void Zoom::Fit() {
         {(defaultAspectRatio * s - a * s) * static_cast<float>(adaptPosition), 0, o.localPosition().z});
     if (gm) gm->deltaX = o.localPosition().x;
 }
+
+namespace {
+// In a battle: where the crosshair is and whether it follows the pointer, and the camera's fit.
+const StateContributor kDump("Aim", [](nlohmann::json& out) {
+    const fm::SceneObject* o = fm::Engine::Current().FindByName("Aim");
+    const Aim* aim = o ? o->GetComponent<Aim>() : nullptr;
+    if (!aim) return;
+    const fm::Vec3 at = o->position();
+    out["aim"] = {{"x", JsonFloat(at.x)}, {"y", JsonFloat(at.y)}, {"isMoved", aim->isMoved}};
+    if (const fm::Camera* cam = fm::Camera::main())
+        out["camera"] = {{"size", JsonFloat(cam->orthographicSize)},
+                         {"x", JsonFloat(cam->object().position().x)}};
+});
+}  // namespace

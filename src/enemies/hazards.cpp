@@ -3,6 +3,7 @@
 #include "battle/player.h"
 #include "battle/pool.h"
 #include "core/game_manager.h"
+#include "core/state_dump.h"
 #include "enemies/e_hp.h"
 #include "platform/engine.h"
 
@@ -50,3 +51,19 @@ void BoxElectro::OffElectro() {
     if (off) off->SetActive(true);
     if (elecro) elecro->OffElectro();
 }
+
+namespace {
+// In a battle: every box with its hit points and every barrier, live or not, in creation order.
+const StateContributor kDump("Hazards", [](nlohmann::json& out) {
+    if (!GameManager::instance || !GameManager::instance->LM) return;
+    nlohmann::json list = nlohmann::json::array();
+    for (fm::SceneObject* o : fm::Engine::Current().AllObjects()) {
+        if (const Box* b = o->GetComponent<Box>())
+            list.push_back({{"kind", "Box"}, {"x", JsonFloat(o->position().x)}, {"curLife", b->curLife}});
+        else if (const Electro* e = o->GetComponent<Electro>())
+            list.push_back(
+                {{"kind", "Electro"}, {"x", JsonFloat(o->position().x)}, {"isActive", e->isActive}});
+    }
+    out["props"] = list;
+});
+}  // namespace
