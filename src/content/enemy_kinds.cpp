@@ -56,10 +56,9 @@ E& NewEnemy(const Placement& p, PlaceContext& c, bool onGround = true) {
     return e;
 }
 
-// A soldier with `weapon` and its shot played as `state`.
-template <class E>
-Figure Soldier(E& e, const Weapon& weapon, const char* state = "EnemyGun") {
-    Figure f = DressSoldier(e.object(), e, weapon);
+// A soldier of `look` and its shot played as `state`.
+Figure Soldier(E_Base& e, const Look& look, const char* state = "EnemyGun") {
+    Figure f = DressSoldier(e.object(), e, look);
     f.attack->states[state] = PlainShot(f);
     return f;
 }
@@ -68,40 +67,44 @@ Figure Soldier(E& e, const Weapon& weapon, const char* state = "EnemyGun") {
 
 SceneObject& PlaceEn_1(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_1>(p, c);
-    Figure f = DressSoldier(e.object(), e, HeavyPistol());
+    Figure f = DressSoldier(e.object(), e, OfficerLook());
     f.attack->states["EnemyGun"] = GunShot(f, 0.18f, 0.05f, -9, 0.03f, 0.12f, 0.06f);
     return e.object();
 }
 
 SceneObject& PlaceEnemy3_rifle(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Enemy3_rifle>(p, c);
-    Figure f = DressSoldier(e.object(), e, LongRifle());
+    Figure f = DressSoldier(e.object(), e, SniperLook());
     f.attack->states["Rifle"] = GunShot(f, 0.45f, 0.10f, -7, 0.04f, 0.32f, 0.08f);
     return e.object();
 }
 
 SceneObject& PlaceEnemy5_molotov(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Enemy5_molotov>(p, c);
-    Figure f = DressSoldier(e.object(), e, ThrowingArm());
-    ArmHolds(f, "Enemies/Weapons/Molotov");
-    f.attack->states["Molotov"] = Throw(f, 0.5f, 0.28f, "");
+    Figure f = DressSoldier(e.object(), e, MolotovLook());
+    f.attack->states["Molotov"] = Throw(f, MolotovLook(), "");
     return e.object();
 }
 
 // ---- machine gunners
 
 template <class E>
-SceneObject& PlaceGunner(const Placement& p, PlaceContext& c) {
+E& Gunner(const Placement& p, PlaceContext& c, Figure& f) {
     auto& e = NewEnemy<E>(p, c);
-    Figure f = DressSoldier(e.object(), e, MachineGun());
+    f = DressSoldier(e.object(), e, GunnerLook());
     f.attack->states["EMachineGun"] = MachineGunShot(f);
-    return e.object();
+    return e;
+}
+
+template <class E>
+SceneObject& PlaceGunner(const Placement& p, PlaceContext& c) {
+    Figure f;
+    return Gunner<E>(p, c, f).object();
 }
 
 SceneObject& PlaceEn_28(const Placement& p, PlaceContext& c) {
-    auto& e = NewEnemy<En_28>(p, c);
-    Figure f = DressSoldier(e.object(), e, MachineGun());
-    f.attack->states["EMachineGun"] = MachineGunShot(f);
+    Figure f;
+    auto& e = Gunner<En_28>(p, c, f);
     e.door = HouseWithDoor(e.object());
     e.leg = f.legs;
     e.box = f.area;
@@ -110,21 +113,17 @@ SceneObject& PlaceEn_28(const Placement& p, PlaceContext& c) {
 
 SceneObject& PlaceEn_31(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_31>(p, c);
-    SceneObject& o = e.object();
-    SceneObject* door = nullptr;
-    SceneObject& vehicle = Car(o, door);
-    door->SetActive(false);  // a gun carrier: the car is open-topped and the door stays shut
-    Figure f = MountedGunner(o, vehicle, e);
+    Figure f = GunJeep(e.object(), e);
     f.attack->states["EMachineGun"] = MachineGunShot(f);
-    e.car = CarWreck(o, c.parent);
-    return o;
+    e.car = Wreck(e.object(), c.parent, true);
+    return e.object();
 }
 
 // ---- hidden enemies
 
 SceneObject& PlaceEnemy4_window(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Enemy4_window>(p, c);
-    Figure f = Soldier(e, PlainRifle());
+    Figure f = Soldier(e, SoldierLook());
     e.win = HouseWithWindow(e.object());
     e.box = f.area;
     return e.object();
@@ -132,8 +131,8 @@ SceneObject& PlaceEnemy4_window(const Placement& p, PlaceContext& c) {
 
 SceneObject& PlaceEn9(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En9>(p, c);
-    Figure f = Soldier(e, PlainRifle());
-    SnowDrift(e.object());
+    Figure f = Soldier(e, SnowHiderLook());
+    SnowBank(e.object());
     e.snow = Part("snow", e.object(), {});
     e.box = f.area;
     return e.object();
@@ -141,18 +140,17 @@ SceneObject& PlaceEn9(const Placement& p, PlaceContext& c) {
 
 SceneObject& PlaceEn_15(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_15>(p, c);
-    Soldier(e, MachineGun());
+    Soldier(e, ParaLook());
+    Parachute(e.object(), e);
     return e.object();
 }
 
 SceneObject& PlaceEn_16(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_16>(p, c);
-    Figure f = Soldier(e, PlainRifle());
-    SceneObject* door = nullptr;
-    Car(e.object(), door);
-    e.door = door;
+    Figure f = Soldier(e, SoldierLook());
+    e.door = Van(e.object());
     e.leg = f.legs;
-    e.car = CarWreck(e.object(), c.parent);
+    e.car = Wreck(e.object(), c.parent, false);
     e.box = f.area;
     return e.object();
 }
@@ -161,7 +159,7 @@ SceneObject& PlaceEn_16(const Placement& p, PlaceContext& c) {
 
 SceneObject& PlaceEn_22(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_22>(p, c, false);
-    Figure f = Helicopter(e.object(), e);
+    Figure f = RotorCraft(e.object(), e);
     f.attack->states["EnemyGun"] = PlainShot(f);
     e.leg = f.legs;
     return e.object();
@@ -170,7 +168,7 @@ SceneObject& PlaceEn_22(const Placement& p, PlaceContext& c) {
 SceneObject& PlaceBoss(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Boss>(p, c, false);
     Figure f = Gunship(e.object(), e);
-    f.attack->states["Boss"] = GunShot(f, 0.15f, 0.05f, 0, 0.02f, 0.1f, 0.05f);
+    f.attack->states["Boss"] = GunShot(f, 0.12f, 0.05f, 0, 0.02f, 0.08f, 0.05f);
     e.leg = f.legs;
     const std::vector<Vec2>& points = p.Points("points");
     for (size_t i = 0; i < points.size(); ++i) {

@@ -1,8 +1,9 @@
-// Where the enemies' parts sit (assets/art/README.md, "Enemies"): positions in world units from the
-// parent part, z from the enemy's own.
+// Where the enemies' parts sit (assets/art/README.md, "Enemies/" and "Props/"): positions in world
+// units from the parent part, z from the enemy's own.
 #include "content/enemy_rigs.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/debris.h"
@@ -17,32 +18,38 @@ namespace fm {
 
 namespace {
 
-// ---- the soldier (faces left; "Enemies/Soldier")
+// ---- the soldier
+constexpr float kSoles = -0.92f;
 constexpr Vec3 kJoint{0.10f, 0.15f, 0};  // `bodyAim`: the shoulders, about which the upper body turns
 constexpr Vec3 kLegs{0.05f, -0.56f, 0.02f};
 constexpr Vec3 kBody{-0.14f, 0.13f, 0.01f};
+constexpr Vec3 kWeapon{-0.37f, 0.02f, 0};
+constexpr Vec3 kCarbine{-0.42f, -0.05f, 0};  // the plain soldier's own picture
+constexpr Vec3 kArm{0.05f, 0, -0.005f};      // the throwing arm's picture is centred on the shoulder
 constexpr Vec3 kHp{0.05f, 1.10f, -0.02f};
-constexpr float kHpFill = -0.44f;          // the fill's pivot is the bar's left end
-constexpr Vec3 kShoulder{0.05f, 0, 0};     // the near arm's shoulder, from bodyAim
-constexpr float kArmRest = 60;             // degrees: the throwing arm hangs forward and down
-constexpr Vec3 kArmPicture{-0.27f, 0, 0};  // from the shoulder
-constexpr Vec3 kHand{-0.55f, 0.02f, -0.005f};
+constexpr float kHpFill = -0.44f;  // the fill's pivot is the bar's left end
+// Something drawn between a soldier's body (0.01) and his gun (0): the gun shows over it.
+constexpr float kBetweenBodyAndGun = 0.005f;
 
-// ---- scenery; a figure's soles are 0.92 below its centre
-constexpr float kSoles = -0.92f;
-constexpr Vec3 kWall{0.05f, kSoles + 1.5f, 0.20f};  // 3 x 3 units, standing on the soles' line
-constexpr Vec3 kDoorway{0.05f, kSoles + 1.0f, 0};   // the door's opening: 1 x 2
-constexpr float kDoorSlide = 0.95f, kDoorTime = 0.5f;
-constexpr Vec3 kWindow{0.05f, 0.5f, 0};  // the window's opening: 1.2 x 1.1, its sill at -0.05
-constexpr Vec3 kWallLow{0.05f, (kSoles - 0.05f) / 2, 0.005f};  // below the sill, in front of the legs
-constexpr float kShutter = 0.6f, kShutterOpen = -0.9f, kShutterTime = 0.45f;
-constexpr Vec3 kCar{0.6f, kSoles + 0.75f, 0.10f};  // 3 x 1.5; its driver's door at the soldier
-constexpr Vec3 kCarDoor{0, -0.1f, -0.02f};         // from the car's group, in front of the body
-constexpr Vec3 kWreck{0.6f, kSoles + 0.65f, 0.10f};
-constexpr Vec3 kDrift{0, kSoles + 0.45f, 0.005f};  // in front of the legs and the belt, behind the gun
+// ---- houses: fronts stand on the soles' line
+constexpr Vec3 kDoorWall{0, kSoles + 1.65f, 0.10f};
+constexpr Vec3 kDoorShut{0, kSoles + 1.05f, 0.09f};
+constexpr Vec3 kDoorOpen{-0.75f, kSoles + 1.10f, 0.09f};
+constexpr float kDoorHinge = -0.55f, kDoorSwing = 0.15f;  // the doorway's left edge; seconds
+constexpr Vec3 kWindowWall{0, kSoles + 1.5f, kBetweenBodyAndGun};
+constexpr float kWindowY = kSoles + 1.41f;
+constexpr float kShuttersShut = 100.0f / 180.0f, kShuttersSwing = 0.2f;  // of the open width; seconds
 
-// A car drives this far in from the right, over this long, when its place comes this near the camera.
+// ---- vehicles: they drive this far in from the right, over this long, when their place comes this near
+// the camera
 constexpr float kDriveFrom = 5.0f, kDriveTime = 1.2f, kDriveWithin = 11.0f;
+constexpr Vec3 kVan{-0.18f, kSoles + 0.86f, 0.10f};
+constexpr Vec3 kVanDoor{0, kSoles + 0.86f, 0.09f};
+constexpr Vec3 kJeep{0, kSoles + 0.91f, 0};                // in front of its gunner
+constexpr Vec3 kJeepGunner{1.17f, kSoles + 1.53f, 0.03f};  // his gun on the post's top
+
+constexpr Vec3 kSnowBank{0, kSoles + 0.5f, kBetweenBodyAndGun};
+constexpr Vec3 kChute{0.10f, 1.26f, 0.03f};
 
 // Drives a vehicle in from the right, once, when its place comes near the battle camera; one already
 // near when the battle starts is simply there.
@@ -62,8 +69,7 @@ class DriveIn : public Script {
     void OnFrame() override {
         if (!waiting || !vehicle || !Near()) return;
         waiting = false;
-        const float to = object().position().x + rest_ * object().lossyScale().x;
-        Tweens::MoveX(*vehicle, to, kDriveTime).SetEase(Ease::OutQuint);
+        Tweens::MoveX(*vehicle, object().position().x + rest_, kDriveTime).SetEase(Ease::OutQuint);
     }
 
   private:
@@ -71,53 +77,144 @@ class DriveIn : public Script {
     float rest_ = 0;
 };
 
-// A picture part.
+// Keeps a shut door or shutters in place while the open ones are hidden.
+class ShutWhileClosed : public Script {
+  public:
+    Ref<SceneObject> open, shut;
+    void OnFrame() override {
+        if (open && shut) shut->SetActive(!open->activeSelf());
+    }
+};
+
+// Takes the canopy away once its soldier has landed and fights.
+class ChuteUntilLanded : public Script {
+  public:
+    Ref<E_Base> soldier;
+    Ref<SceneObject> chute;
+    void OnFrame() override {
+        if (soldier && chute && soldier->isActive) chute->SetActive(false);
+    }
+};
+
 SceneObject& Piece(const std::string& name, SceneObject& parent, Vec3 at, const std::string& sprite) {
     SceneObject& o = Part(name, parent, at);
     Picture(o, sprite);
     return o;
 }
 
-// A clip that runs once when its object is shown (doors and shutters).
-Animator& PlaysWhenShown(SceneObject& o, std::shared_ptr<AnimClip> clip) {
+// A clip that runs once each time its object is shown (doors and shutters opening).
+void PlaysWhenShown(SceneObject& o, std::shared_ptr<AnimClip> clip) {
     auto& a = o.AddComponent<Animator>();
     a.states["Open"] = std::move(clip);
     a.defaultState = "Open";
-    return a;
+}
+
+std::shared_ptr<AnimClip> OnceClip(float length) {
+    auto c = std::make_shared<AnimClip>();
+    c->length = length;
+    c->loop = false;
+    return c;
+}
+
+// Two pictures shown in turn, `frame` seconds each: a rotor's blur.
+void Blur(SceneObject& o, const std::string& sprite, float frame) {
+    Picture(o, sprite + "_0");
+    auto c = std::make_shared<AnimClip>();
+    c->length = 2 * frame;
+    c->frames.push_back({"", {{0, sprite + "_0"}, {frame, sprite + "_1"}}});
+    auto& a = o.AddComponent<Animator>();
+    a.states["Spin"] = c;
+    a.defaultState = "Spin";
+}
+
+void DrivesIn(SceneObject& root, SceneObject& vehicle) {
+    root.AddComponent<DriveIn>().vehicle = vehicle;
+}
+
+// The aiming body with the upper body and gun or throwing arm of `look` under `parent` at `at`.
+void UpperBody(Figure& f, E_Base& e, SceneObject& parent, Vec3 at, const Look& look) {
+    SceneObject& root = *f.root;
+    SceneObject& bodyAim = Part("bodyAim", parent, at);
+    root.AddComponent<E_aim>().body = bodyAim;
+    f.bodyAim = &bodyAim;
+    f.aimPath = &parent == &root ? "bodyAim" : parent.name + "/bodyAim";
+    const std::string dir = "Enemies/" + look.name + "/";
+    Piece("upperBody", bodyAim, kBody, dir + "Body");
+    if (look.thrower) {
+        f.weapon = &Piece("arm", bodyAim, kArm, dir + "Arm");
+    } else {
+        const bool carbine = look.name == "Soldier";
+        f.weapon =
+            &Piece("weapon", bodyAim, carbine ? kCarbine : kWeapon, dir + (carbine ? "Rifle" : "Weapon"));
+        MuzzleFlash(bodyAim, look.muzzle, -0.01f, true);
+    }
+    f.attack = &root.AddComponent<Animator>();
+    e.bodyAim = bodyAim;
+    e.animationGun = *f.attack;
+    e.lineGun = FlashLine(Part("lineGun", bodyAim, {0, 0, -0.02f}), look.thrower ? Vec2{} : look.muzzle);
+}
+
+Figure Tagged(SceneObject& root, Vec2 size, Vec2 offset = {}) {
+    root.tag = "Enemy";
+    auto& box = root.AddComponent<BoxArea>();
+    box.size = size;
+    box.offset = offset;
+    Figure f;
+    f.root = &root;
+    f.area = &box;
+    return f;
+}
+
+void WithHp(Figure& f, E_Base& e, SceneObject& parent, Vec3 at) {
+    f.hp = &HpBar(parent, at);
+    e.hp = *f.hp;
 }
 
 }  // namespace
 
-// ---- weapons
+// ---- looks
 
-Weapon PlainRifle() {
+Look SoldierLook() {
     return {};
 }
-
-Weapon HeavyPistol() {
-    return {.sprite = "Enemies/Weapons/Pistol", .at = {-0.30f, -0.04f, 0}, .muzzle = {-0.70f, 0.03f}};
+Look OfficerLook() {
+    return {.name = "Officer", .muzzle = {-0.68f, 0.01f}};
 }
-
-Weapon LongRifle() {
-    return {.sprite = "Enemies/Weapons/LongRifle", .at = {-0.58f, -0.05f, 0}, .muzzle = {-1.38f, 0.01f}};
+Look SniperLook() {
+    return {.name = "Sniper", .muzzle = {-1.21f, 0}};
 }
-
-Weapon MachineGun() {
-    return {.sprite = "Enemies/Weapons/MachineGun", .at = {-0.50f, -0.07f, 0}, .muzzle = {-1.22f, 0}};
+Look GunnerLook() {
+    return {.name = "Gunner", .muzzle = {-1.17f, 0}};
 }
-
-Weapon RocketLauncher() {
-    return {.sprite = "Enemies/Weapons/Launcher", .at = {-0.55f, 0.18f, 0}, .muzzle = {-1.32f, 0.26f}};
+Look RocketLook() {
+    return {.name = "RocketMan", .muzzle = {-1.27f, 0.10f}};
 }
-
-Weapon ThrowingArm() {
-    return {.sprite = "Enemies/Weapons/Arm", .at = kShoulder, .muzzle = {}, .gun = false};
+Look SnowHiderLook() {
+    return {.name = "SnowHider"};
+}
+Look ParaLook() {
+    return {.name = "Para"};
+}
+Look GrenadierLook() {
+    return {.name = "Grenadier", .thrower = true};
+}
+Look MineLook() {
+    return {.name = "MineMan", .thrower = true};
+}
+Look KnifeLook() {
+    return {.name = "KnifeMan", .thrower = true, .darkUniform = true};
+}
+Look BarrelLook() {
+    return {.name = "BarrelMan", .thrower = true};
+}
+Look MolotovLook() {
+    return {.name = "Molotov", .thrower = true};
 }
 
 // ---- the soldier
 
-E_Hp& HpBar(SceneObject& root, Vec3 at) {
-    SceneObject& bar = Part("hp", root, at);
+E_Hp& HpBar(SceneObject& parent, Vec3 at) {
+    SceneObject& bar = Part("hp", parent, at);
     Piece("back", bar, {}, "Battle/HpBack");
     SceneObject& fill = Piece("fill", bar, {kHpFill, 0, -0.01f}, "Battle/HpFillEnemy");
     auto& hp = bar.AddComponent<E_Hp>();
@@ -125,43 +222,13 @@ E_Hp& HpBar(SceneObject& root, Vec3 at) {
     return hp;
 }
 
-Figure DressSoldier(SceneObject& root, E_Base& e, const Weapon& weapon) {
-    root.tag = "Enemy";
-    FigureArea(root);
-    Figure f;
-    f.root = &root;
-    f.area = root.GetComponent<BoxArea>();
-    f.legs = &Piece("legs", root, kLegs, "Enemies/Soldier/Legs");
-    UpperBody(f, e, root, kJoint, weapon);
-    f.hp = &HpBar(root, kHp);
-    e.hp = *f.hp;
+Figure DressSoldier(SceneObject& root, E_Base& e, const Look& look) {
+    Figure f = Tagged(root, {1.3f, 1.9f});
+    f.legs = &Piece("legs", root, kLegs,
+                    look.name == "SnowHider" ? "Enemies/SnowHider/Legs" : "Enemies/Soldier/Legs");
+    UpperBody(f, e, root, kJoint, look);
+    WithHp(f, e, root, kHp);
     return f;
-}
-
-void UpperBody(Figure& f, E_Base& e, SceneObject& parent, Vec3 at, const Weapon& weapon, bool body) {
-    SceneObject& root = *f.root;
-    SceneObject& bodyAim = Part("bodyAim", parent, at);
-    root.AddComponent<E_aim>().body = bodyAim;
-    f.bodyAim = &bodyAim;
-    if (body) Piece("upperBody", bodyAim, kBody, "Enemies/Soldier/Body");
-    if (weapon.gun) {
-        f.weapon = &Piece("weapon", bodyAim, weapon.at, weapon.sprite);
-        MuzzleFlash(bodyAim, weapon.muzzle, -0.01f, true);
-    } else {
-        SceneObject& arm = Part("arm", bodyAim, weapon.at);
-        arm.SetLocalEulerAngles({0, 0, kArmRest});
-        Piece("picture", arm, kArmPicture, weapon.sprite);
-        f.weapon = &arm;
-    }
-    f.attack = &root.AddComponent<Animator>();
-    f.aimPath = &parent == &root ? "bodyAim" : parent.name + "/bodyAim";
-    e.bodyAim = bodyAim;
-    e.animationGun = *f.attack;
-    e.lineGun = FlashLine(Part("lineGun", bodyAim, {0, 0, -0.02f}), weapon.muzzle);
-}
-
-void ArmHolds(Figure& f, const std::string& sprite) {
-    Piece("held", *f.weapon, kHand, sprite);
 }
 
 // ---- clips
@@ -177,154 +244,124 @@ std::shared_ptr<AnimClip> PlainShot(const Figure& f) {
 }
 
 std::shared_ptr<AnimClip> MachineGunShot(const Figure& f) {
-    return GunShot(f, 0.15f, 0.04f, -3, 0.02f, 0.1f, 0.05f);
+    return GunShot(f, 0.15f, 0.05f, -3, 0.02f, 0.1f, 0.06f);
 }
 
-std::shared_ptr<AnimClip> Throw(const Figure& f, float length, float release, const std::string& operation) {
-    auto c = std::make_shared<AnimClip>();
-    c->length = length;
-    c->loop = false;
-    // Rest hanging forward, wind up over the shoulder, swing through the release, back to rest.
-    c->tracks.push_back({f.aimPath + "/arm", AnimProperty::RotationZ,
-                         Keys{{0, kArmRest},
-                              {length * 0.4f, -125},
-                              {release, -20},
-                              {release + 0.1f * length, 35},
-                              {length, kArmRest}}});
-    c->tracks.push_back({f.aimPath + "/arm/held", AnimProperty::Alpha,
-                         Keys{{0, 1}, {release, 1}, {release + 0.001f, 0}, {length * 0.9f, 0}, {length, 1}}});
-    if (!operation.empty()) c->events.push_back({release, operation});
+std::shared_ptr<AnimClip> Throw(const Figure& f, const Look& look, const std::string& operation) {
+    constexpr float kLength = 0.6f, kRelease = 0.3f;
+    auto c = OnceClip(kLength);
+    const std::string arm = f.aimPath + "/arm";
+    // Forward, toward the hero, is anticlockwise.
+    c->tracks.push_back(
+        {arm, AnimProperty::RotationZ, Keys{{0, 0}, {0.15f, -20}, {0.35f, 150}, {kLength, 0}}});
+    const std::string empty = look.darkUniform ? "Enemies/Thrower/ArmEmptyDark" : "Enemies/Thrower/ArmEmpty";
+    const std::string held = "Enemies/" + look.name + "/Arm";
+    c->frames.push_back({arm, {{0, held}, {kRelease, empty}, {kLength, held}}});
+    if (!operation.empty()) c->events.push_back({kRelease, operation});
     return c;
 }
 
 // ---- scenery
 
 SceneObject& HouseWithDoor(SceneObject& root) {
-    Piece("house", root, kWall, "Enemies/House/DoorWall");
-    SceneObject& door = Part("door", root, kDoorway);
-    Piece("dark", door, {0, 0, 0.15f}, "Enemies/House/Doorway");
-    SceneObject& panel = Piece("panel", door, {0, 0, -0.05f}, "Enemies/House/DoorPanel");
-    auto slide = std::make_shared<AnimClip>();
-    slide->length = kDoorTime;
-    slide->loop = false;
-    slide->tracks.push_back({"panel", AnimProperty::PositionX,
-                             Keys{{0, 0}, {kDoorTime * 0.3f, kDoorSlide * 0.55f}, {kDoorTime, kDoorSlide}}});
-    PlaysWhenShown(door, slide);
-    (void)panel;
+    Piece("house", root, kDoorWall, "Props/DoorWall");
+    SceneObject& shut = Piece("doorShut", root, kDoorShut, "Props/DoorClosed");
+    SceneObject& door = Piece("door", root, kDoorOpen, "Props/DoorOpen");
+    // The leaf swings out from the doorway's edge.
+    auto swing = OnceClip(kDoorSwing);
+    swing->tracks.push_back({"", AnimProperty::ScaleX, Keys{{0, 0}, {kDoorSwing, 1}}});
+    swing->tracks.push_back({"", AnimProperty::PositionX, Keys{{0, kDoorHinge}, {kDoorSwing, kDoorOpen.x}}});
+    PlaysWhenShown(door, swing);
+    auto& keep = root.AddComponent<ShutWhileClosed>();
+    keep.open = door;
+    keep.shut = shut;
     return door;
 }
 
 SceneObject& HouseWithWindow(SceneObject& root) {
-    Piece("house", root, kWall, "Enemies/House/WindowWall");
-    Piece("houseLow", root, kWallLow, "Enemies/House/WallLow");
-    SceneObject& win = Part("win", root, kWindow);
-    Piece("dark", win, {0, 0, 0.15f}, "Enemies/House/WindowDark");
-    const float half = kShutter / 2;
-    Piece("shutterL", win, {-half, 0, 0.14f}, "Enemies/House/Shutter");
-    Picture(Part("shutterR", win, {half, 0, 0.14f}), "Enemies/House/Shutter").flipX = true;
-    // Each shutter turns about its hinge at the window's side: its centre follows its width.
-    auto swing = std::make_shared<AnimClip>();
-    swing->length = kShutterTime;
-    swing->loop = false;
-    const Keys scale{{0, 1}, {kShutterTime, kShutterOpen}};
-    swing->tracks.push_back({"shutterL", AnimProperty::ScaleX, scale});
-    swing->tracks.push_back({"shutterR", AnimProperty::ScaleX, scale});
-    swing->tracks.push_back({"shutterL", AnimProperty::PositionX,
-                             Keys{{0, -half}, {kShutterTime, -2 * half + kShutterOpen * half}}});
-    swing->tracks.push_back({"shutterR", AnimProperty::PositionX,
-                             Keys{{0, half}, {kShutterTime, 2 * half - kShutterOpen * half}}});
+    Piece("house", root, kWindowWall, "Props/WindowWall");
+    Piece("room", root, {0, kWindowY, 0.03f}, "Props/WindowDark");
+    SceneObject& shut =
+        Piece("shutters", root, {0, kWindowY, kBetweenBodyAndGun + 0.001f}, "Props/ShuttersClosed");
+    SceneObject& win = Piece("win", root, {0, kWindowY, kBetweenBodyAndGun - 0.001f}, "Props/ShuttersOpen");
+    auto swing = OnceClip(kShuttersSwing);
+    swing->tracks.push_back({"", AnimProperty::ScaleX, Keys{{0, kShuttersShut}, {kShuttersSwing, 1}}});
     PlaysWhenShown(win, swing);
+    auto& keep = root.AddComponent<ShutWhileClosed>();
+    keep.open = win;
+    keep.shut = shut;
     return win;
 }
 
-SceneObject& Car(SceneObject& root, SceneObject*& door) {
+SceneObject& Van(SceneObject& root) {
     SceneObject& vehicle = Part("vehicle", root, {});
-    Piece("car", vehicle, kCar, "Enemies/Car/Body");
-    door = &Piece("door", vehicle, {kCarDoor.x, kCarDoor.y, kCar.z + kCarDoor.z}, "Enemies/Car/Door");
-    root.AddComponent<DriveIn>().vehicle = vehicle;
-    return vehicle;
+    Piece("van", vehicle, kVan, "Props/Van");
+    SceneObject& door = Piece("door", vehicle, kVanDoor, "Props/VanDoor");
+    DrivesIn(root, vehicle);
+    return door;
 }
 
-SceneObject& CarWreck(SceneObject& root, SceneObject* parent) {
-    SceneObject& wreck = Engine::Current().CreateObject("car", parent);
-    wreck.SetPosition(root.position() + kWreck);
-    Picture(wreck, "Enemies/Car/Wreck");
-    return wreck;
-}
-
-Figure MountedGunner(SceneObject& root, SceneObject& vehicle, E_Base& e) {
-    root.tag = "Enemy";
-    auto& box = root.AddComponent<BoxArea>();
-    box.size = {3.0f, 2.4f};
-    box.offset = {0.5f, 0.25f};
-    Figure f;
-    f.root = &root;
-    f.area = &box;
-    // He stands in the back of the car, which hides him below the chest; his gun looks ahead.
-    UpperBody(f, e, vehicle, {0.75f, 0.60f, 0.14f},
-              {.sprite = "Enemies/Car/Gun", .at = {-0.62f, -0.10f, -0.02f}, .muzzle = {-1.30f, -0.08f}});
-    f.hp = &HpBar(root, {0.60f, 1.75f, -0.02f});
-    e.hp = *f.hp;
+Figure GunJeep(SceneObject& root, E_Base& e) {
+    Figure f = Tagged(root, {3.4f, 2.6f}, {0.25f, 0.3f});
+    SceneObject& vehicle = Part("vehicle", root, {});
+    Piece("jeep", vehicle, kJeep, "Props/Jeep");
+    UpperBody(f, e, vehicle, kJeepGunner, GunnerLook());
+    WithHp(f, e, root, {0.6f, 1.75f, -0.02f});
+    DrivesIn(root, vehicle);
     return f;
 }
 
-void SnowDrift(SceneObject& root) {
-    Piece("drift", root, kDrift, "Enemies/Snow/Drift");
+SceneObject& Wreck(SceneObject& root, SceneObject* parent, bool jeep) {
+    SceneObject& wreck = Engine::Current().CreateObject("car", parent);
+    const Vec3 at = jeep ? kJeep : kVan;
+    wreck.SetPosition(root.position() + Vec3{at.x, at.y, at.z - 0.005f});
+    Picture(wreck, jeep ? "Props/JeepWreck" : "Props/VanWreck");
+    return wreck;
+}
+
+void SnowBank(SceneObject& root) {
+    Piece("bank", root, kSnowBank, "Props/SnowMound");
+}
+
+void Parachute(SceneObject& root, E_Base& e) {
+    auto& chute = root.AddComponent<ChuteUntilLanded>();
+    chute.soldier = e;
+    chute.chute = Piece("chute", root, kChute, "Enemies/Para/Chute");
 }
 
 // ---- flyers
 
-namespace {
-
-constexpr float kRotorTurn = 0.16f;  // seconds per turn of the rotor
-
-void Rotor(SceneObject& parent, Vec3 at, float scale) {
-    SceneObject& rotor = Piece("rotor", parent, at, "Enemies/Heli/Rotor");
-    rotor.SetLocalScale({scale, scale, 1});
-    auto spin = std::make_shared<AnimClip>();
-    spin->length = kRotorTurn;
-    spin->tracks.push_back(
-        {"", AnimProperty::ScaleX, Keys{{0, scale}, {kRotorTurn / 2, scale * 0.12f}, {kRotorTurn, scale}}});
-    auto& a = rotor.AddComponent<Animator>();
-    a.states["Spin"] = spin;
-    a.defaultState = "Spin";
-}
-
-Figure Flyer(SceneObject& root, Vec2 area) {
-    root.tag = "Enemy";
-    auto& box = root.AddComponent<BoxArea>();
-    box.size = area;
-    Figure f;
-    f.root = &root;
-    f.area = &box;
-    return f;
-}
-
-}  // namespace
-
-Figure Helicopter(SceneObject& root, E_Base& e) {
-    Figure f = Flyer(root, {2.6f, 1.3f});
-    f.legs = &Piece("leg", root, {-0.62f, 0.16f, 0.07f}, "Enemies/Heli/Pilot");
-    Piece("body", root, {0.30f, 0, 0.05f}, "Enemies/Heli/Body");
-    Rotor(root, {0.30f, 0.74f, 0.06f}, 1);
-    UpperBody(f, e, root, {0.05f, -0.10f, 0}, PlainRifle());
-    f.bodyAim->SetLocalScale({0.72f, 0.72f, 1});
-    f.hp = &HpBar(root, {0.20f, 1.05f, -0.02f});
-    e.hp = *f.hp;
+Figure RotorCraft(SceneObject& root, E_Base& e) {
+    Figure f = Tagged(root, {2.0f, 1.8f});
+    // The craft is drawn in front of its pilot, his gun in front of the craft.
+    Piece("craft", root, {0, 0, kBetweenBodyAndGun}, "Enemies/Flyer/Craft");
+    Blur(Part("rotor", root, {0.42f, 0.96f, 0.02f}), "Enemies/Flyer/Rotor", 0.05f);
+    f.legs = &Piece("leg", root, {-0.05f, -0.79f, 0.02f}, "Enemies/Flyer/Skid");
+    UpperBody(f, e, root, {kJoint.x, -0.17f + kJoint.y, 0}, ParaLook());
+    WithHp(f, e, root, {0.2f, 1.25f, -0.02f});
     return f;
 }
 
 Figure Gunship(SceneObject& root, E_Base& e) {
-    Figure f = Flyer(root, {3.8f, 1.6f});
-    f.legs = &Piece("leg", root, {-1.16f, 0.24f, 0.07f}, "Enemies/Gunship/Pilot");
-    Piece("body", root, {0.30f, 0, 0.05f}, "Enemies/Gunship/Body");
-    Rotor(root, {0.45f, 0.98f, 0.06f}, 1.45f);
-    UpperBody(f, e, root, {-1.20f, -0.62f, 0.04f},
-              {.sprite = "Enemies/Gunship/Gun", .at = {-0.36f, 0, 0}, .muzzle = {-0.88f, 0}}, false);
-    SceneObject& bar = Part("hpFrame", root, {0.25f, 1.30f, -0.02f});
-    bar.SetLocalScale({1.6f, 1.2f, 1});
-    f.hp = &HpBar(bar, {});
-    e.hp = *f.hp;
+    Figure f = Tagged(root, {5.0f, 2.3f});
+    Piece("body", root, {0, 0, 0.05f}, "Enemies/Boss/Body");
+    Blur(Part("rotor", root, {-0.54f, 1.25f, 0.04f}), "Enemies/Boss/Rotor", 0.05f);
+    Blur(Part("tailRotor", root, {2.44f, 0.60f, 0.04f}), "Enemies/Boss/TailRotor", 0.05f);
+    f.legs = &Piece("leg", root, {-0.40f, -0.72f, 0.06f}, "Enemies/Boss/Skids");
+    // The turret does not turn: the gun under the nose looks ahead, and the muzzle is 0.54 left of it.
+    SceneObject& turret = Part("bodyAim", root, {-1.98f, -0.53f, 0.03f});
+    root.AddComponent<E_aim>().body = turret;
+    f.bodyAim = &turret;
+    f.aimPath = "bodyAim";
+    f.weapon = &Piece("weapon", turret, {}, "Enemies/Boss/Gun");
+    MuzzleFlash(turret, {-0.54f, 0}, -0.01f, true);
+    f.attack = &root.AddComponent<Animator>();
+    e.bodyAim = turret;
+    e.animationGun = *f.attack;
+    e.lineGun = FlashLine(Part("lineGun", turret, {0, 0, -0.02f}), {-0.54f, 0});
+    SceneObject& frame = Part("hpFrame", root, {0.2f, 1.55f, -0.02f});
+    frame.SetLocalScale({1.6f, 1.2f, 1});
+    WithHp(f, e, frame, {});
     return f;
 }
 
@@ -332,7 +369,7 @@ Figure Gunship(SceneObject& root, E_Base& e) {
 
 namespace {
 
-// A copied piece of debris goes when it has come to rest and hidden itself.
+// A copied piece of debris goes when it has lain its time and hidden itself.
 class GoneWhenHidden : public Script {
   public:
     void OnHidden() override { Destroy(object()); }
@@ -351,26 +388,18 @@ Template Debris(const char* name, const char* sprite, float lift) {
 }  // namespace
 
 Figure SnowManFigure(SceneObject& root, E_Base& e) {
-    root.tag = "Enemy";
-    auto& box = root.AddComponent<BoxArea>();
-    box.size = {1.2f, 2.0f};
-    box.offset = {0, 0.1f};
-    Figure f;
-    f.root = &root;
-    f.area = &box;
-    Piece("body", root, {0, kSoles + 0.75f, 0.02f}, "Enemies/SnowMan/Body");
-    Piece("head", root, {0.02f, 0.72f, 0.01f}, "Enemies/SnowMan/Head");
-    f.hp = &HpBar(root, {0, 1.30f, -0.02f});
-    e.hp = *f.hp;
+    Figure f = Tagged(root, {1.3f, 2.4f}, {0, kSoles + 1.2f});
+    Piece("body", root, {0, kSoles + 1.2f, 0.01f}, "Enemies/SnowMan/Body");
+    WithHp(f, e, root, {0, kSoles + 2.55f, -0.02f});
     return f;
 }
 
 Template SnowballTemplate() {
-    return Debris("snowball", "Enemies/SnowMan/Snowball", 0.17f);
+    return Debris("snowball", "Enemies/SnowMan/Snowball", 0.15f);
 }
 
 Template SnowHeadTemplate() {
-    return Debris("head", "Enemies/SnowMan/Head", 0.40f);
+    return Debris("head", "Enemies/SnowMan/Head", 0.62f);
 }
 
 }  // namespace fm

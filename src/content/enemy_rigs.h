@@ -1,7 +1,7 @@
-// The enemies' figures and scenery, assembled from the parts under assets/art/Enemies (the rig tables
-// in assets/art/README.md): the soldier most kinds are built on, with the weapon or throwing arm of
-// its kind, and the pieces kinds hide behind or ride in (houses with a door or a window, cars and
-// their wrecks, a snow drift, helicopters, the snowman) with the clips that move them.
+// The enemies' figures and scenery, assembled after the rig tables of assets/art/README.md ("Enemies/",
+// "Props/"): the soldier most kinds are built on, in the look of his kind with its weapon or throwing
+// arm, the pieces kinds hide behind or ride in (houses with a door or a window, a van, a jeep and their
+// wrecks, a snow bank, a parachute), the flyers and the snowman, with the clips that move them.
 //
 // A figure's object is the centre of its 1.3 x 1.9 area; its soles are 0.92 below. z offsets are from
 // the enemy's own z: greater is further back.
@@ -21,98 +21,94 @@ class E_Hp;
 
 namespace fm {
 
-// What a soldier holds: a picture that carries his near arm, where it sits on `bodyAim` and where its
-// muzzle is.
-struct Weapon {
-    std::string sprite = "Enemies/Soldier/Rifle";
-    Vec3 at{-0.42f, -0.05f, 0};
-    Vec2 muzzle{-0.96f, 0};  // from bodyAim: the starburst and the shot line start here
-    bool gun = true;         // false: a throwing arm, which turns about the shoulder (`arm`)
+// How a soldier kind looks: the folder of its pictures under Enemies/ and what it holds.
+struct Look {
+    std::string name = "Soldier";
+    bool thrower = false;      // a throwing arm instead of a gun
+    Vec2 muzzle{-0.96f, 0};    // a gun's, from bodyAim: the starburst and the shot line start here
+    bool darkUniform = false;  // a thrower's empty arm in the dark cloth
 };
-
-Weapon PlainRifle();
-Weapon HeavyPistol();
-Weapon LongRifle();
-Weapon MachineGun();
-Weapon RocketLauncher();
-// The near arm, empty-handed, with an `arm` pivot at the shoulder; ArmHolds puts a thing in its hand.
-Weapon ThrowingArm();
+Look SoldierLook();    // E_Base and the riflemen of windows and vans: the carbine
+Look OfficerLook();    // En_1: pistol
+Look SniperLook();     // Enemy3_rifle: long rifle with a scope
+Look GunnerLook();     // the machine gunners
+Look RocketLook();     // En_32: the rocket tube
+Look SnowHiderLook();  // En9: white snow suit, carbine
+Look ParaLook();       // En_15 and the flyer's pilot: flying helmet, carbine
+Look GrenadierLook();  // En_30: a grenade in the throwing hand
+Look MineLook();       // En_29: a mine
+Look KnifeLook();      // En_14: a knife
+Look BarrelLook();     // En_21: a barrel over his head
+Look MolotovLook();    // Enemy5_molotov: a burning bottle
 
 // The parts of a figure that a kind's builder wires to its fields.
 struct Figure {
     SceneObject* root = nullptr;
     SceneObject* legs = nullptr;
     SceneObject* bodyAim = nullptr;
-    SceneObject* weapon = nullptr;  // the weapon picture, or the throwing arm's pivot
+    SceneObject* weapon = nullptr;  // the gun, or the throwing arm (which turns about the shoulder)
     std::string aimPath;            // bodyAim's path from the enemy's object, for clips
-    Animator* attack = nullptr;     // on the enemy's own object, so its events reach the kind's script
+    Animator* attack = nullptr;     // on the enemy's own object, so its events reach the kind's scripts
     E_Hp* hp = nullptr;
     BoxArea* area = nullptr;
 };
 
-// Dresses `root`, which carries `e` (an E_Base or a kind of it), as a soldier facing left: tagged
-// "Enemy", with its area, legs, aiming body holding `weapon`, HP bar and an attack animator without
-// states. Sets `e`'s bodyAim, hp, animationGun and lineGun.
-Figure DressSoldier(SceneObject& root, E_Base& e, const Weapon& weapon = {});
-// The aiming body holding `weapon` under `parent` (the enemy's object or a group of it) at `at`,
-// with the attack animator on the enemy's object; `body`: with the soldier's upper body. Sets `f`'s
-// bodyAim, weapon, attack and aimPath and `e`'s bodyAim, animationGun and lineGun.
-void UpperBody(Figure& f, E_Base& e, SceneObject& parent, Vec3 at, const Weapon& weapon, bool body = true);
-// Puts `sprite` in the throwing arm's hand (as "held", which the throw clips fade out on release).
-void ArmHolds(Figure& f, const std::string& sprite);
-// An HP bar (back and fill) on `root` at `at`; its object is "hp", the fill "hp/fill".
-E_Hp& HpBar(SceneObject& root, Vec3 at);
-
-// A plain soldier of script class `E` whose centre is at `at`, with the plain shot "EnemyGun".
-template <class E>
-E& BuildEnemy(const std::string& name, Vec3 at, SceneObject* parent = nullptr);
+// Dresses `root`, which carries `e` (an E_Base or a kind of it), as a soldier of `look` facing left:
+// tagged "Enemy", with its area, legs, aiming body, HP bar and an attack animator without states.
+// Sets `e`'s bodyAim, hp, animationGun and lineGun.
+Figure DressSoldier(SceneObject& root, E_Base& e, const Look& look = {});
+// An HP bar (back and fill) under `parent` at `at`; its object is "hp", the fill "hp/fill".
+E_Hp& HpBar(SceneObject& parent, Vec3 at);
 
 // ---- attack clips, played by the animator on the enemy's own object
-// The plain soldier's shot: the rifle kicks back and turns up, the muzzle flashes.
-std::shared_ptr<AnimClip> PlainShot(const Figure& f);
-// One shot of a burst: a short kick.
-std::shared_ptr<AnimClip> MachineGunShot(const Figure& f);
-// A shot: the weapon kicks back by `kick` along x and turns `turn` degrees at `peak`, home at `home`;
-// the muzzle flashes for `flashOut`.
+// A shot: the gun kicks back by `kick` along x and turns `turn` degrees at `peak`, home at `home`; the
+// muzzle flashes until `flashOut`.
 std::shared_ptr<AnimClip> GunShot(const Figure& f, float length, float kick, float turn, float peak,
                                   float home, float flashOut);
-// An overarm throw of the throwing arm: at `release` seconds it calls `operation` on the enemy's
-// scripts and the thing in the hand is gone until the clip's end.
-std::shared_ptr<AnimClip> Throw(const Figure& f, float length, float release, const std::string& operation);
+// The plain soldier's shot, "EnemyGun".
+std::shared_ptr<AnimClip> PlainShot(const Figure& f);
+// One shot of a burst.
+std::shared_ptr<AnimClip> MachineGunShot(const Figure& f);
+// The throw of a throwing arm, 0.6 s: wound up, a little further back, over and forward; at 0.3 s it
+// calls `operation` on the enemy's scripts (none when empty) and the hand is empty until the arm is
+// home.
+std::shared_ptr<AnimClip> Throw(const Figure& f, const Look& look, const std::string& operation);
 
 // ---- scenery that kinds hide behind or ride in, built on `root` (the enemy's object)
-// A house wall behind the soldier with its door shut; returns the `door` to show when he comes out:
-// the dark doorway and the door panel, which slides aside as it is shown.
+// A house front behind the soldier with its door shut; returns the open door (`door`), which the kind
+// shows when he comes out; the shut leaf goes while it shows.
 SceneObject& HouseWithDoor(SceneObject& root);
-// A house wall with its shutters closed, its lower part in front of the soldier's legs; returns the
-// `win` to show: the dark window and the shutters, which swing open as it is shown.
+// A house front in front of the soldier with a window he shoots from, the shutters shut; returns the
+// open shutters (`win`), which the kind shows when they open.
 SceneObject& HouseWithWindow(SceneObject& root);
-// A car facing left whose driver's door is at the soldier; it drives in from the right when the
-// camera comes near. Returns the group that drives (`vehicle`); `door` is set to the car's door.
-SceneObject& Car(SceneObject& root, SceneObject*& door);
-// The burnt-out car, hidden, as an object of its own at the car's place under `parent` (the scene's
-// root when null), so that it stays when the enemy goes.
-SceneObject& CarWreck(SceneObject& root, SceneObject* parent);
-// The gunner of a gun carrier, standing in `vehicle` (the car's group) behind its mounted machine
-// gun; the area covers the car and him.
-Figure MountedGunner(SceneObject& root, SceneObject& vehicle, E_Base& e);
-// A snow drift in front of the soldier's legs.
-void SnowDrift(SceneObject& root);
+// A van facing left with the soldier at its side door; it drives in from the right when the camera
+// comes near. Returns the van's sliding door (`door`).
+SceneObject& Van(SceneObject& root);
+// An open jeep with a gun post, driving in like the van, and its gunner standing in it behind the
+// mounted gun; the area covers both.
+Figure GunJeep(SceneObject& root, E_Base& e);
+// A vehicle's burnt-out wreck (`car`), hidden, as an object of its own at the vehicle's place under
+// `parent` (the scene's root when null), so that it stays when the enemy goes.
+SceneObject& Wreck(SceneObject& root, SceneObject* parent, bool jeep);
+// A snow bank in front of the soldier, hiding him below the chest.
+void SnowBank(SceneObject& root);
+// The canopy above a dropping soldier, gone when he is in the fight.
+void Parachute(SceneObject& root, E_Base& e);
 
 // ---- figures of their own
-// A light helicopter facing left about `root`, its rotor turning, its pilot in the cockpit (`legs`)
-// and a door gunner with a rifle on `bodyAim`.
-Figure Helicopter(SceneObject& root, E_Base& e);
-// The gunship: bigger, its pilot in the cockpit (`legs`) and a gun turret under its nose on `bodyAim`.
+// The one-man rotor craft: its pilot with a carbine on `bodyAim`, the skid (`legs`) under it.
+Figure RotorCraft(SceneObject& root, E_Base& e);
+// The gunship: its chin turret on `bodyAim`, its skids (`legs`).
 Figure Gunship(SceneObject& root, E_Base& e);
-// The snowman: body, head and HP bar; it has no aiming body and no attack.
+// The snowman: his picture and HP bar; no aiming body and no attack.
 Figure SnowManFigure(SceneObject& root, E_Base& e);
-// What a snowman bursts into: pieces that bounce to rest and go.
+// What a snowman bursts into: pieces that bounce to rest and then go.
 Template SnowballTemplate();
 Template SnowHeadTemplate();
 
+// A plain soldier of script class `E` whose centre is at `at`, with the plain shot "EnemyGun".
 template <class E>
-E& BuildEnemy(const std::string& name, Vec3 at, SceneObject* parent) {
+E& BuildEnemy(const std::string& name, Vec3 at, SceneObject* parent = nullptr) {
     SceneObject& o = Engine::Current().CreateObject(name, parent);
     o.SetPosition(at);
     E& e = o.AddComponent<E>();

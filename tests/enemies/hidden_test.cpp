@@ -87,20 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
         RevealCase{"En9", 3, 0.5f, OpenFlag<En9>(), {}, {"hp", "bodyAim"}, false, false}),
     [](const auto& p) { return std::string(p.param.kind); });
 
-TEST_F(HiddenTest, DoorsSlideAndShuttersSwingOpenAsTheyAreShown) {
+// The door and the shutters swing open as they show, and the shut ones are gone meanwhile.
+TEST_F(HiddenTest, DoorsAndShuttersSwingOpenAsTheyAreShown) {
     StartKinds({R"({"kind": "En_28", "x": 20})", R"({"kind": "Enemy4_window", "x": 40})"}, false);
     const auto e = Enemies();
-    fm::SceneObject* panel = PartOf(*e[0], "door/panel");
-    fm::SceneObject* shutter = PartOf(*e[1], "win/shutterL");
-    ASSERT_TRUE(panel && shutter);
-    const float shut = shutter->localPosition().x;
-    gm().camPosX = 18;
-    Seconds(1);
-    EXPECT_NEAR(panel->localPosition().x, 0.95f, 1e-4f) << "slid aside, off the doorway";
-    gm().camPosX = 38;
-    Seconds(1);
-    EXPECT_NEAR(shutter->localScale().x, -0.9f, 1e-4f) << "turned about its hinge, against the wall";
-    EXPECT_LT(shutter->localPosition().x, shut - 0.5f);
+    const std::pair<const char*, const char*> parts[] = {{"door", "doorShut"}, {"win", "shutters"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto [open, shut] = parts[i];
+        SCOPED_TRACE(open);
+        game.Frames(1);
+        EXPECT_FALSE(ShownPart(*e[i], open));
+        EXPECT_TRUE(ShownPart(*e[i], shut));
+        gm().camPosX = e[i]->object().position().x - 2;
+        ASSERT_TRUE(game.RunUntil([&] { return ShownPart(*e[i], open); }, 32));
+        const float half = PartOf(*e[i], open)->localScale().x;
+        Seconds(0.3f);
+        EXPECT_LT(half, 1.0f) << "it begins closed";
+        EXPECT_EQ(PartOf(*e[i], open)->localScale().x, 1.0f) << "and ends wide open";
+        EXPECT_FALSE(ShownPart(*e[i], shut));
+    }
 }
 
 TEST_F(HiddenTest, TheManInTheCarStepsOutWhenTheDoorHasSlidAndLeavesTheWreck) {
@@ -108,6 +113,7 @@ TEST_F(HiddenTest, TheManInTheCarStepsOutWhenTheDoorHasSlidAndLeavesTheWreck) {
     auto* e = First<En_16>();
     ASSERT_NE(e, nullptr);
     fm::SceneObject* vehicle = PartOf(*e, "vehicle");
+    ASSERT_NE(vehicle, nullptr);
     EXPECT_NEAR(vehicle->localPosition().x, 5, 1e-4f) << "off to the right until the camera comes near";
     EXPECT_FALSE(e->car->activeSelf()) << "the wreck waits for the end";
     EXPECT_FALSE(ShownPart(*e, "legs") || ShownPart(*e, "bodyAim") || ShownPart(*e, "hp"));
@@ -135,7 +141,7 @@ TEST_F(HiddenTest, TheManInTheCarStepsOutWhenTheDoorHasSlidAndLeavesTheWreck) {
     EXPECT_NEAR(e->timer, game.now() + 1, 0.02f);
 
     fm::Ref<fm::SceneObject> wreck = e->car;
-    const fm::Vec3 carAt = PartOf(*e, "vehicle/car")->position();
+    const fm::Vec3 carAt = PartOf(*e, "vehicle/van")->position();
     e->Damage(e->maxLife);
     game.Frames(2);
     EXPECT_TRUE(Enemies().empty());
