@@ -8,6 +8,7 @@
 
 #include "content/battlefield.h"
 #include "content/enemy_rigs.h"
+#include "content/hazard_rigs.h"
 #include "content/mission.h"
 #include "content/rig_parts.h"
 #include "enemies/e_hp.h"
@@ -15,7 +16,9 @@
 #include "enemies/hidden_enemies.h"
 #include "enemies/machine_gunners.h"
 #include "enemies/plain_shooters.h"
+#include "enemies/projectiles.h"
 #include "enemies/snow_man.h"
+#include "enemies/throwers.h"
 #include "platform/engine.h"
 
 namespace fm {
@@ -119,6 +122,54 @@ SceneObject& PlaceEn_31(const Placement& p, PlaceContext& c) {
     return e.object();
 }
 
+// ---- throwers
+
+SceneObject& PlaceEn_14(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_14>(p, c);
+    Figure f = DressSoldier(e.object(), e, KnifeLook());
+    f.attack->states["BigKnife"] = Throw(f, KnifeLook(), "DropKnife");
+    e.object().AddComponent<KnifeEn14>().grenadePref = ProjectileNamed(p.Text("knifePref"));
+    e.door = HouseWithDoor(e.object());
+    e.legs = f.legs;
+    return e.object();
+}
+
+SceneObject& PlaceEn_21(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_21>(p, c);
+    Figure f = DressSoldier(e.object(), e, BarrelLook());
+    f.attack->states["BarrelMan"] = Throw(f, BarrelLook(), "AnimationEvent");
+    e.barrelPref = ProjectileNamed(p.Text("barrelPref"));
+    return e.object();
+}
+
+SceneObject& PlaceEn_29(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_29>(p, c);
+    Figure f = DressSoldier(e.object(), e, MineLook());
+    f.attack->states["MineMan"] = Throw(f, MineLook(), "AnimationEvent");
+    e.minePref = ProjectileNamed(p.Text("minePref"));
+    return e.object();
+}
+
+SceneObject& PlaceEn_30(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_30>(p, c);
+    Figure f = DressSoldier(e.object(), e, GrenadierLook());
+    f.attack->states["WinGrenade"] = Throw(f, GrenadierLook(), "AnimationEvent");
+    e.minePref = ProjectileNamed(p.Text("minePref"));
+    e.win = HouseWithWindow(e.object());
+    return e.object();
+}
+
+SceneObject& PlaceEn_32(const Placement& p, PlaceContext& c) {
+    auto& e = NewEnemy<En_32>(p, c);
+    Figure f = DressSoldier(e.object(), e, RocketLook());
+    // The rocket leaves as the tube kicks back.
+    auto fire = GunShot(f, 0.4f, 0.12f, -4, 0.03f, 0.3f, 0.08f);
+    fire->events.push_back({0.02f, "AnimationEvent"});
+    f.attack->states["RocketMan"] = fire;
+    e.rocketPref = ProjectileNamed(p.Text("rocketPref"));
+    return e.object();
+}
+
 // ---- hidden enemies
 
 SceneObject& PlaceEnemy4_window(const Placement& p, PlaceContext& c) {
@@ -212,6 +263,23 @@ void RegisterEnemyKinds() {
     Enemy("En_28", "a machine gunner behind a door that slides open when the hero is near", ground,
           PlaceEn_28);
     Enemy("En_31", "a machine gun on a car that drives in; killed, it leaves the wreck", ground, PlaceEn_31);
+    auto thrower = [&](FieldSpec projectile) {
+        std::vector<FieldSpec> fields = ground;
+        fields.push_back(std::move(projectile));
+        return fields;
+    };
+    Enemy("En_14",
+          "a knife man in a house: the door opens when the hero is near, he steps out a second later",
+          thrower(ProjectileField("knifePref", Flight::Knife, "Knife", "what he throws")), PlaceEn_14);
+    Enemy("En_21", "throws explosive barrels over his head",
+          thrower(ProjectileField("barrelPref", Flight::Arc, "Barrel", "what he throws")), PlaceEn_21);
+    Enemy("En_29", "lobs mines at the hero; he does not turn",
+          thrower(ProjectileField("minePref", Flight::Arc, "Mine", "what he lobs")), PlaceEn_29);
+    Enemy("En_30",
+          "throws grenades from a window whose shutters open when the hero is near; he does not turn",
+          thrower(ProjectileField("minePref", Flight::Arc, "Grenade", "what he throws")), PlaceEn_30);
+    Enemy("En_32", "fires rockets from the shoulder",
+          thrower(ProjectileField("rocketPref", Flight::Rocket, "Rocket", "what he fires")), PlaceEn_32);
     Enemy("Enemy4_window", "a rifleman behind shutters that open when the hero is near", ground,
           PlaceEnemy4_window);
     Enemy("En9", "a rifleman dug into the snow who rises when the hero is near", ground, PlaceEn9);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 
 #include "content/mission.h"
 #include "core/campaign.h"
@@ -38,7 +39,11 @@ TEST_P(ShippedMission, ReadsBackAsWritten) {
         const fm::Placement& p = m.mission->enemies[i];
         EXPECT_EQ(p.kind, e["kind"]);
         EXPECT_EQ(p.Number("x"), e["x"].get<float>());
-        EXPECT_EQ(p.Number("y"), e.value("y", m.mission->groundY));
+        // Things on the ground stand on the ground line unless the file says otherwise; flyers have a
+        // height of their own.
+        const fm::FieldSpec& y = *fm::FindPlaceable(p.kind)->Field("y");
+        const float defaultY = y.defaultGround ? m.mission->groundY : std::get<float>(*y.defaultValue);
+        EXPECT_EQ(p.Number("y"), e.value("y", defaultY));
         if (p.kind != "E_Base") continue;
         EXPECT_EQ(p.Number("hp_level"), e.value("hp_level", 1.0f));
         EXPECT_EQ(p.Number("dam_level"), e.value("dam_level", 1.0f));
@@ -85,6 +90,21 @@ TEST(ShippedMissions, EveryPropIsMetAndEveryBarrierHasItsSwitch) {
         EXPECT_EQ(barriers, switched) << fm::MissionFileName(n);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Box", "BoxElectro", "Electro"}));
+}
+
+// The campaign lays the missions out later; meanwhile every kind of enemy fights somewhere.
+TEST(ShippedMissions, EveryKindOfEnemyFightsInSomeMission) {
+    fm::ClearPlaceables();
+    fm::RegisterPlaceableKinds();
+    std::set<std::string> placed;
+    for (int n = 0; n < kMissionCount; ++n) {
+        const fm::MissionLoad m = fm::LoadMission(n);
+        ASSERT_TRUE(m.ok()) << m.Text();
+        for (const fm::Placement& p : m.mission->enemies) placed.insert(p.kind);
+    }
+    for (const std::string& kind : fm::PlaceableNames())
+        if (fm::FindPlaceable(kind)->role == fm::PlaceableRole::Enemy)
+            EXPECT_TRUE(placed.count(kind)) << kind;
 }
 
 }  // namespace
