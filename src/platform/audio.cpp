@@ -59,7 +59,7 @@ void SilentAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float
     s.paused = false;
     s.volume = volume;
     ++plays_;
-    ++playsOn_[channel];
+    ++s.plays;
 }
 
 void SilentAudio::Pause(uint32_t channel) {

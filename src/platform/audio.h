@@ -54,10 +54,10 @@ class SilentAudio : public AudioDevice {
     // What was last started on a channel, for tests.
     std::string ClipOn(uint32_t channel) const;
     int plays() const { return plays_; }
-    // How often a channel was started.
+    // How often a channel was started since its source was made (a released channel is forgotten).
     int plays(uint32_t channel) const {
-        auto it = playsOn_.find(channel);
-        return it == playsOn_.end() ? 0 : it->second;
+        auto it = channels_.find(channel);
+        return it == channels_.end() ? 0 : it->second.plays;
     }
 
   private:
@@ -67,10 +67,10 @@ class SilentAudio : public AudioDevice {
         bool loop = false;
         bool paused = false;
         float volume = 1;
+        int plays = 0;
     };
-    std::map<uint32_t, State> channels_;
+    std::map<uint32_t, State> channels_;  // the channels of live sources only: each source releases its own
     int plays_ = 0;
-    std::map<uint32_t, int> playsOn_;
 };
 
 }  // namespace fm

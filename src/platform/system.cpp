@@ -7,10 +7,6 @@
 
 namespace fm {
 
-namespace {
-std::vector<std::string> g_opened;
-}
-
 std::string System::Language() {
     std::string code = Engine::Exists() ? Engine::Current().backend().Language() : std::string{};
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -21,12 +17,7 @@ std::string System::Language() {
 }
 
 void System::OpenUrl(const std::string& url) {
-    g_opened.push_back(url);
     if (Engine::Exists()) Engine::Current().backend().OpenUrl(url);
-}
-
-const std::vector<std::string>& System::OpenedUrls() {
-    return g_opened;
 }
 
 }  // namespace fm

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace fm {
 
@@ -10,9 +9,8 @@ class System {
   public:
     // The device's language as an ISO 639 code in lower case ("ru", "en", "uk"); "en" when unknown.
     static std::string Language();
+    // Through the back end (headless keeps the last few for tests instead of opening them).
     static void OpenUrl(const std::string& url);
-    // Web addresses opened so far (headless records them instead of opening).
-    static const std::vector<std::string>& OpenedUrls();
 };
 
 }  // namespace fm

@@ -168,9 +168,12 @@ TEST(HeadlessAudio, ADestroyedSourceGivesItsChannelBack) {
     const uint32_t channel = w.source->channel();
     w.source->Play();
     Destroy(w.source->object());
+    EXPECT_EQ(w.backend.silentAudio().plays(channel), 1);
     w.Frames(1);
     EXPECT_EQ(w.backend.silentAudio().ClipOn(channel), "");
     EXPECT_FALSE(w.backend.silentAudio().IsPlaying(channel));
+    // Nothing of it is kept: a battle's thousands of short-lived sources leave no trace.
+    EXPECT_EQ(w.backend.silentAudio().plays(channel), 0);
 }
 
 TEST(Device, LanguageIsTheLowerCaseCodeOfTheLocale) {
@@ -186,6 +189,11 @@ TEST(Device, LanguageIsTheLowerCaseCodeOfTheLocale) {
     }
     System::OpenUrl("https://example.org/game");
     EXPECT_EQ(backend.opened().back(), "https://example.org/game");
+    // A player who presses the button all day does not fill the memory with addresses.
+    for (int i = 0; i < 1000; ++i) System::OpenUrl("https://example.org/" + std::to_string(i));
+    EXPECT_EQ(backend.opened().size(), HeadlessBackend::kKeptUrls);
+    EXPECT_EQ(backend.opened().back(), "https://example.org/999");
+    EXPECT_EQ(backend.openedCount(), 1001u);
 }
 
 }  // namespace

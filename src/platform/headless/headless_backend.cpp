@@ -16,6 +16,12 @@ void HeadlessBackend::Poll(InputEvents& events) {
     queue_.Clear();
 }
 
+void HeadlessBackend::OpenUrl(const std::string& url) {
+    if (opened_.size() == kKeptUrls) opened_.erase(opened_.begin());
+    opened_.push_back(url);
+    ++openedCount_;
+}
+
 std::string HeadlessBackend::Language() const {
     if (!language_.empty()) return language_;
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})

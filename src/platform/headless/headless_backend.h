@@ -2,6 +2,7 @@
 // machine goes. Tests and automation drive the pointer, the keys and the focus through it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class HeadlessBackend : public Backend {
     void Render(Engine&) override {}
     AudioDevice& Audio() override { return audio_; }
     std::string Language() const override;
-    void OpenUrl(const std::string& url) override { opened_.push_back(url); }
+    void OpenUrl(const std::string& url) override;
     bool Headless() const override { return true; }
 
     // --- the test API: events reach the engine in the next frame's input phase.
@@ -31,7 +32,10 @@ class HeadlessBackend : public Backend {
     void Focus(FocusEvent e) { queue_.focus.push_back(e); }
     void SetScreen(Vec2 size) { screen_ = size; }
     void SetLanguage(std::string code) { language_ = std::move(code); }
+    // The web addresses opened last, oldest first: at most kKeptUrls, however often the player presses.
+    static constexpr size_t kKeptUrls = 8;
     const std::vector<std::string>& opened() const { return opened_; }
+    uint64_t openedCount() const { return openedCount_; }  // all of them, in the whole run
     SilentAudio& silentAudio() { return audio_; }
 
   private:
@@ -39,6 +43,7 @@ class HeadlessBackend : public Backend {
     std::string language_;
     InputEvents queue_;
     std::vector<std::string> opened_;
+    uint64_t openedCount_ = 0;
     SilentAudio audio_;
 };
 
