@@ -15,6 +15,7 @@ struct Case {
     const char* problem;  // a part of the message; empty: no problem
     bool customIds;       // the advert identifiers come from the file
     bool customUrl;
+    float loadSeconds = AppSettings().houseAdvertLoadSeconds;
 };
 
 class AppSettingsTest : public ::testing::TestWithParam<Case> {};
@@ -38,6 +39,7 @@ TEST_P(AppSettingsTest, UsesWhatItCanAndNamesTheRest) {
     EXPECT_EQ(s.advertApplicationId, c.customIds ? "app-1" : fallback.advertApplicationId);
     EXPECT_EQ(s.interstitialUnitId, c.customIds ? "unit-1" : fallback.interstitialUnitId);
     EXPECT_EQ(s.privacyPolicyUrl, c.customUrl ? "https://x.example/p" : fallback.privacyPolicyUrl);
+    EXPECT_EQ(s.houseAdvertLoadSeconds, c.loadSeconds);
 }
 
 const char* kGood = R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1",
@@ -46,7 +48,7 @@ const char* kGood = R"({"adverts": {"applicationId": "app-1", "interstitialUnitI
 INSTANTIATE_TEST_SUITE_P(
     Files, AppSettingsTest,
     ::testing::Values(
-        Case{"good", kGood, "", true, true}, Case{"missing", nullptr, "cannot be read", false, false},
+        Case{"good", kGood, "", true, true, 0.5f}, Case{"missing", nullptr, "cannot be read", false, false},
         Case{"truncated", R"({"adverts": {"applicationId": "app-1")", "syntax error", false, false},
         Case{"array", "[1, 2]", "should be an object", false, false},
         Case{"url_number", R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1"},
@@ -61,8 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
              "privacyPolicyUrl: given twice", false, true},
         Case{"not_a_web_address", R"({"privacyPolicyUrl": "file:///etc/passwd"})", "is not a web address",
              false, false},
-        Case{"load_time_out_of_range", R"({"adverts": {"houseAdvertLoadSeconds": -1}})", "out of range",
-             false, false},
+        // Each refused delay is named by its key, and the advert loads after the usual delay instead.
+        Case{"load_time_negative", R"({"adverts": {"houseAdvertLoadSeconds": -1}})",
+             "adverts.houseAdvertLoadSeconds: -1 is out of range (from 0 to 60)", false, false},
+        Case{"load_time_beyond_a_float", R"({"adverts": {"houseAdvertLoadSeconds": 1e39}})",
+             "adverts.houseAdvertLoadSeconds: 1e+39 is out of range", false, false},
+        Case{"load_time_beyond_a_double", R"({"adverts": {"houseAdvertLoadSeconds": 1e999}})",
+             "adverts.houseAdvertLoadSeconds: 1e999 is not a finite number", false, false},
         Case{"partial", R"({"privacyPolicyUrl": "https://x.example/p"})", "", false, true}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
