@@ -33,7 +33,7 @@ AppSettings ReadAppSettings(const std::filesystem::path& file, fm::ContentProble
             if (v->rfind("https://", 0) == 0 || v->rfind("http://", 0) == 0)
                 s.privacyPolicyUrl = *v;
             else
-                url.Problem("\"" + *v + "\" is not a web address (https://...)");
+                url.Problem(fm::Quoted(*v) + " is not a web address (https://...)");
         }
         root->Finish("the settings are adverts and privacyPolicyUrl");
     }

@@ -2,13 +2,15 @@
 #include <SDL.h>
 
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ads/house_advert.h"
 #include "app/content_folder.h"
@@ -27,9 +29,14 @@
 
 namespace {
 
-// Exit codes: 2 for the command line, 3 for a script line that cannot run.
+// Exit codes: 2 for the command line, 3 for a script line that cannot run, 4 when the progress of the
+// run could not be saved.
 constexpr int kBadCommandLine = 2;
 constexpr int kScriptFailed = 3;
+constexpr int kProgressNotSaved = 4;
+
+// The window sizes --window takes, in pixels on each side.
+constexpr uint64_t kSmallestWindow = 64, kLargestWindow = 16384;
 
 struct Options {
     bool headless = false;
@@ -61,12 +68,22 @@ struct Options {
     std::exit(kBadCommandLine);
 }
 
-uint64_t Number(const std::string& opt, const char* text) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno || !end || *end || text[0] == '-' || text[0] == '+' || text[0] == '\0')
-        Usage(opt + " wants a whole number, not \"" + text + "\"");
+// Digits only, no sign or blank, and a value that fits: "4294967360" is not 64 by wrapping around.
+bool ParseWhole(std::string_view text, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+uint64_t Number(const std::string& opt, const char* text, uint64_t least = 0,
+                uint64_t most = std::numeric_limits<uint64_t>::max()) {
+    uint64_t v = 0;
+    if (!ParseWhole(text, v) || v < least || v > most) {
+        std::string want = "a whole number";
+        if (least > 0 || most < std::numeric_limits<uint64_t>::max())
+            want += " from " + std::to_string(least) + " to " + std::to_string(most);
+        Usage(opt + " wants " + want + ", not " + fm::Quoted(text));
+    }
     return v;
 }
 
@@ -98,14 +115,13 @@ Options Parse(int argc, char** argv) {
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            o.frames = Number(a, value());
-            if (o.frames == 0) Usage("--frames wants at least 1");
+            o.frames = Number(a, value(), 1);
         } else if (a == "--prefs") {
             o.prefs = text();
         } else if (a == "--lang") {
             o.lang = text();
             if (!LanguageCode(o.lang))
-                Usage("--lang wants a language code such as ru or en, not \"" + o.lang + "\"");
+                Usage("--lang wants a language code such as ru or en, not " + fm::Quoted(o.lang));
         } else if (a == "--seed") {
             o.seed = Number(a, value());
             o.seeded = true;
@@ -121,7 +137,7 @@ Options Parse(int argc, char** argv) {
             o.assets = text();
             std::error_code ec;
             if (!std::filesystem::is_directory(o.assets, ec))
-                Usage("--assets: \"" + o.assets + "\" is not a folder");
+                Usage("--assets: " + fm::Quoted(o.assets) + " is not a folder");
         } else if (a == "--check-missions") {
             o.checkMissions = true;
         } else if (a == "--version") {
@@ -133,12 +149,18 @@ Options Parse(int argc, char** argv) {
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--window") {
-            const char* v = value();
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &o.width, &o.height, &tail) != 2 || o.width < 64 || o.height < 64)
-                Usage(std::string("--window wants WxH, such as 1280x720, not \"") + v + "\"");
+            const std::string_view v = value();
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == v.npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h))
+                Usage("--window wants WxH, such as 1280x720, not " + fm::Quoted(v));
+            if (w < kSmallestWindow || h < kSmallestWindow || w > kLargestWindow || h > kLargestWindow)
+                Usage("--window wants each side from " + std::to_string(kSmallestWindow) + " to " +
+                      std::to_string(kLargestWindow) + " pixels, not " + fm::Quoted(v));
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else {
-            Usage("unknown option " + a);
+            Usage("unknown option " + fm::Quoted(a));
         }
     }
     return o;
@@ -231,7 +253,7 @@ int main(int argc, char** argv) {
     fm::SetAdverts(MakeAdvertService(opt.noAds));
     // The application opens "Loader"; --scene opens another as if it had started there.
     const std::string first = opt.scene.empty() ? "Loader" : opt.scene;
-    if (!engine.HasScene(first)) Usage("--scene: no scene is named \"" + first + "\"");
+    if (!engine.HasScene(first)) Usage("--scene: no scene is named " + fm::Quoted(first));
     engine.StartIn(first);
     if (!opt.script.empty()) script.Attach(engine);
 
@@ -248,6 +270,12 @@ int main(int argc, char** argv) {
     if (script.failed()) {
         fm::Report("script", script.failure());
         code = kScriptFailed;
+    }
+    // The last save failed (the engine saved at the end of the run): the player must hear of it.
+    if (prefs.Changed()) {
+        fm::Report("preferences store", "progress since the last good save was not stored in " +
+                                            prefs.File().string() + ": " + prefs.SaveError());
+        if (code == 0) code = kProgressNotSaved;
     }
     return code;
 }

@@ -3,29 +3,46 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/game_manager.h"
 #include "core/state_dump.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/report.h"
 #include "platform/ui.h"
 
 namespace {
 
+// The longest wait a line may ask for, in frames: about 31 years. Longer is surely a mistake, and the
+// count must not run out.
+constexpr long kMostWaitFrames = 60'000'000'000;
+constexpr double kMostWaitSeconds = kMostWaitFrames / 60.0;
+
+// A number a float can hold: 1e39 would be infinity to the game.
 bool Number(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out) &&
+           std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 bool Whole(const std::string& s, long& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && out >= 0;
+    return r.ec == std::errc() && r.ptr == end && out >= 0 && out <= kMostWaitFrames;
+}
+
+// Seconds of a wait as frames, when it is a number of seconds that can be counted.
+bool WaitSeconds(const std::string& s, long& frames) {
+    double seconds = 0;
+    if (!Number(s, seconds) || seconds < 0 || seconds > kMostWaitSeconds) return false;
+    frames = std::lround(seconds * 60.0);
+    return true;
 }
 
 std::string Trim(const std::string& s) {
@@ -42,6 +59,9 @@ std::string StripComment(const std::string& line) {
     return line;
 }
 
+// A script is a few lines; a file of megabytes is not one.
+constexpr size_t kMostScriptBytes = 16u << 20;
+
 // Frames as the seconds a script line gives them: 1800 frames are "30".
 std::string Seconds(long frames) {
     char text[32];
@@ -54,12 +74,13 @@ std::string Seconds(long frames) {
 bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unreadable) {
     file_ = file;
     unreadable = false;
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file;
+    std::string whole, problem;
+    if (fm::ReadRegularFile(file, kMostScriptBytes, whole, problem) != fm::FileRead::Ok) {
+        error = "cannot read the script " + file + ": it " + problem;
         unreadable = true;
         return false;
     }
+    std::istringstream in(whole);
     std::string raw;
     int line = 0;
     while (std::getline(in, raw)) {
@@ -80,13 +101,13 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
         double x = 0, y = 0;
         const bool twoNumbers = args.size() == 2 && Number(args[0], x) && Number(args[1], y);
         if (verb == "wait") {
-            double s = 0;
-            if (args.size() != 1 || !Number(args[0], s) || s < 0)
-                return bad("wait wants seconds, such as wait 0.5");
+            if (args.size() != 1 || !WaitSeconds(args[0], c.frames))
+                return bad("wait wants seconds, such as wait 0.5 (at most " + Seconds(kMostWaitFrames) +
+                           " s)");
             c.kind = Kind::Wait;
-            c.frames = std::lround(s * 60.0);
         } else if (verb == "frames") {
-            if (args.size() != 1 || !Whole(args[0], c.frames)) return bad("frames wants a whole number");
+            if (args.size() != 1 || !Whole(args[0], c.frames))
+                return bad("frames wants a whole number (at most " + std::to_string(kMostWaitFrames) + ")");
             c.kind = Kind::Frames;
         } else if (verb == "press" || (verb == "down" && !twoNumbers)) {
             if (rest.empty()) return bad(verb + " wants the name of a shown object");
@@ -114,19 +135,19 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
                       : args[0] == "gained" ? fm::FocusEvent::Gained
                                             : fm::FocusEvent::Minimised;
         } else if (verb == "wait-shown" || verb == "wait-scene") {
-            double s = 60;
-            if (args.empty() || args.size() > 2 || (args.size() == 2 && (!Number(args[1], s) || s < 0)))
+            c.frames = 60 * 60;
+            if (args.empty() || args.size() > 2 || (args.size() == 2 && !WaitSeconds(args[1], c.frames)))
                 return bad(verb + " wants a name and at most seconds after it, such as " + verb +
-                           (verb == "wait-shown" ? " report 30" : " Map 10"));
+                           (verb == "wait-shown" ? " report 30" : " Map 10") + " (at most " +
+                           Seconds(kMostWaitFrames) + " s)");
             c.kind = verb == "wait-shown" ? Kind::WaitShown : Kind::WaitScene;
             c.text = args[0];
-            c.frames = std::lround(s * 60.0);
         } else if (verb == "dump" || verb == "screenshot") {
             if (rest.empty()) return bad(verb + " wants a file name");
             c.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
             c.text = rest;
         } else {
-            return bad("unknown command \"" + verb + "\"");
+            return bad("unknown command " + fm::Quoted(verb));
         }
         commands_.push_back(std::move(c));
     }
@@ -166,11 +187,11 @@ void ScriptRunner::OnFrameStart() {
             if (++awaited_ > awaiting_->frames) {
                 const Command& c = *awaiting_;
                 awaiting_ = nullptr;
-                Fail(c,
-                     c.kind == Kind::WaitShown
-                         ? "no object named \"" + c.text + "\" was shown within " + Seconds(c.frames) + " s"
-                         : "scene \"" + c.text + "\" was not in within " + Seconds(c.frames) +
-                               " s (the scene is \"" + engine_->sceneName() + "\")");
+                Fail(c, c.kind == Kind::WaitShown
+                            ? "no object named " + fm::Quoted(c.text) + " was shown within " +
+                                  Seconds(c.frames) + " s"
+                            : "scene " + fm::Quoted(c.text) + " was not in within " + Seconds(c.frames) +
+                                  " s (the scene is " + fm::Quoted(engine_->sceneName()) + ")");
             }
             return;
         }
@@ -201,7 +222,7 @@ bool ScriptRunner::Arrived(const Command& c) const {
 bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
     fm::SceneObject* o = engine_->FindShown(c.text);
     if (!o) {
-        Fail(c, "no shown object is named \"" + c.text + "\"");
+        Fail(c, "no shown object is named " + fm::Quoted(c.text));
         return false;
     }
     fm::Rect r;
@@ -211,7 +232,7 @@ bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
     }
     const fm::Camera* cam = fm::Camera::main();
     if (!cam) {
-        Fail(c, "\"" + c.text + "\" is a world object and no camera is shown");
+        Fail(c, fm::Quoted(c.text) + " is a world object and no camera is shown");
         return false;
     }
     screen = cam->WorldToScreenPoint(o->position());

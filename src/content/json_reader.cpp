@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "platform/files.h"
+#include "platform/json_syntax.h"
 #include "platform/report.h"
 
 namespace fm {
@@ -17,8 +17,12 @@ using Json = nlohmann::json;
 
 namespace {
 
+// Keys longer than a quote shows are quoted, so a path stays short however long a key is.
+constexpr size_t kLongestPlainKey = 80;
+
 bool PlainKey(std::string_view key) {
-    if (key.empty() || std::isdigit(static_cast<unsigned char>(key[0]))) return false;
+    if (key.empty() || key.size() > kLongestPlainKey || std::isdigit(static_cast<unsigned char>(key[0])))
+        return false;
     for (char c : key)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
@@ -59,14 +63,10 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
         // is told at the value's path.
         if (e.id == 406) {
             syntaxPath = NextPath();
-            syntaxError = token + " is not a finite number";
+            syntaxError = (token.size() > 80 ? Quoted(token) : token) + " is not a finite number";
             return false;
         }
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." -> the part
-        // from "line".
-        std::string what = e.what();
-        const auto at = what.find(" at line ");
-        syntaxError = at == std::string::npos ? what : what.substr(at + 4);
+        syntaxError = JsonSyntaxError(e, token);
         return false;
     }
 
@@ -125,7 +125,7 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
 };
 
 std::string TooLarge() {
-    return "is larger than " + std::to_string(ContentFile::kMaxBytes >> 20) + " MB; it is not read";
+    return "is larger than " + SizeText(ContentFile::kMaxBytes) + "; it is not read";
 }
 
 const char* Plural(size_t n, const char* one, const char* many) {
@@ -163,7 +163,7 @@ std::string NumberText(double v) {
 
 std::string KeyPath(const std::string& parent, std::string_view key) {
     if (PlainKey(key)) return parent.empty() ? std::string(key) : parent + "." + std::string(key);
-    return parent + "[" + Json(std::string(key)).dump() + "]";
+    return parent + "[" + Quoted(key) + "]";
 }
 
 std::string NumberRange::Describe() const {
@@ -216,7 +216,7 @@ bool JsonValue::IsObject() const {
 
 void JsonValue::WrongType(const char* wanted) const {
     std::string what = std::string("should be ") + wanted + ", not " + TypeName();
-    if (value_ && value_->is_string()) what += " " + value_->dump();
+    if (value_ && value_->is_string()) what += " " + Quoted(value_->get_ref<const std::string&>());
     Problem(std::move(what));
 }
 
@@ -369,25 +369,22 @@ ContentFile ContentFile::FromText(std::string_view text, std::string name) {
 
 ContentFile ContentFile::FromDisk(const std::filesystem::path& file, std::string name) {
     if (name.empty()) name = file.string();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    if (ec || !in) {
-        ContentFile f;
-        f.name_ = std::move(name);
-        const std::string why = ec ? ec.message() : "it cannot be opened";
-        f.Problem("", "cannot be read (" + why + ")");
-        return f;
+    std::string text, problem;
+    switch (ReadRegularFile(file, kMaxBytes, text, problem)) {
+        case FileRead::Ok:
+            return FromText(text, std::move(name));
+        case FileRead::NotRegular:
+        case FileRead::TooLarge:
+            problem += "; it is not read";
+            break;
+        case FileRead::Missing:
+        case FileRead::Unreadable:
+            break;
     }
-    if (size > kMaxBytes) {
-        ContentFile f;
-        f.name_ = std::move(name);
-        f.Problem("", TooLarge());
-        return f;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), std::move(name));
+    ContentFile f;
+    f.name_ = std::move(name);
+    f.Problem("", std::move(problem));
+    return f;
 }
 
 bool ContentFile::parsed() const {

@@ -45,10 +45,6 @@ const char* RoleNoun(PlaceableRole role) {
     return "";
 }
 
-std::string Quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 std::string QuotedList(const std::vector<std::string>& items) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {

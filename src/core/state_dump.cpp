@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "core/state_hash.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace {
@@ -53,11 +53,9 @@ nlohmann::json DumpState() {
 }
 
 bool WriteStateDump(const std::string& file, std::string& error) {
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    if (f) f << DumpState().dump(2) << '\n';
-    f.close();
-    if (!f) {
-        error = "cannot write the state to " + file;
+    std::string why;
+    if (!fm::WriteFileInPlace(file, DumpState().dump(2) + '\n', why)) {
+        error = "cannot write the state to " + file + " (" + why + ")";
         return false;
     }
     return true;

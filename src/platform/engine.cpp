@@ -132,7 +132,7 @@ std::vector<std::string> Engine::SceneNames() const {
 
 bool Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
-        Report("scenes", "no scene named \"" + name + "\" is registered; the current scene stays");
+        Report("scenes", "no scene named " + Quoted(name) + " is registered; the current scene stays");
         return false;
     }
     loadRequest_ = name;
@@ -141,7 +141,7 @@ bool Engine::LoadScene(const std::string& name) {
 
 bool Engine::StartIn(const std::string& name) {
     if (!HasScene(name)) {
-        Report("scenes", "no scene named \"" + name + "\" is registered");
+        Report("scenes", "no scene named " + Quoted(name) + " is registered");
         return false;
     }
     DoLoad(name);
@@ -508,7 +508,7 @@ void Engine::EndFrame() {
         loadRequest_.clear();
         DoLoad(name);
     }
-    if (prefs_.Changed()) prefs_.Save();
+    prefs_.SaveIfDue(time_.unscaled);  // a failing disk is retried after a pause, not every frame
 }
 
 }  // namespace fm

@@ -107,7 +107,7 @@ void SceneObject::SetParent(SceneObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
     for (SceneObject* a = p; a; a = a->parent_)
         if (a == this) {
-            Report("\"" + name + "\"", "cannot become a child of its own descendant \"" + p->name + "\"");
+            Report(Quoted(name), "cannot become a child of its own descendant " + Quoted(p->name));
             return;
         }
     const Vec3 worldPos = position();

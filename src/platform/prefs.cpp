@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -11,7 +12,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
+#include "platform/files.h"
+#include "platform/json_syntax.h"
 #include "platform/report.h"
 
 namespace fm {
@@ -106,13 +110,9 @@ class ValueReader : public nlohmann::json_sax<Json> {
     }
     bool start_array(std::size_t) override { return Wrong("an array"); }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        std::string what = error.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and why.
-        if (const auto tagEnd = what.find("] "); what.starts_with("[json.exception") && tagEnd != what.npos) {
-            what.erase(0, tagEnd + 2);
-        }
-        problem_ = "is not valid JSON (" + what + ")";
+    bool parse_error(std::size_t, const std::string& lastRead,
+                     const nlohmann::detail::exception& error) override {
+        problem_ = "is not valid JSON (" + JsonSyntaxError(error, lastRead) + ")";
         return false;
     }
 
@@ -124,7 +124,7 @@ class ValueReader : public nlohmann::json_sax<Json> {
     }
     bool Wrong(const char* what) {
         if (depth_ == 0) return NotObject(what);
-        problem_ = "has key \"" + key_ + "\" holding " + what + ", not an int, float or string";
+        problem_ = "has key " + Quoted(key_) + " holding " + what + ", not an int, float or string";
         return false;
     }
     bool NotObject(const char* what) {
@@ -145,26 +145,15 @@ ReadResult ReadFile(const fs::path& path,
                     std::map<std::string, std::variant<int, float, std::string>>& values, std::string& text,
                     std::string& problem) {
     values.clear();
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        problem = "cannot be opened (" + ErrnoText(errno) + ")";
-        return ReadResult::Damaged;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            problem = "cannot be read (" + ErrnoText(errno) + ")";
-            ::close(fd);
+    // A device, a FIFO or a file of megabytes is not a save: it is the damaged-file case.
+    switch (ReadRegularFile(path, PreferencesStore::kMaxFileBytes, text, problem)) {
+        case FileRead::Ok:
+            break;
+        case FileRead::Missing:
+            return ReadResult::Missing;
+        default:
             return ReadResult::Damaged;
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<size_t>(got));
     }
-    ::close(fd);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         problem = "is empty";
         return ReadResult::Damaged;
@@ -291,8 +280,8 @@ void PreferencesStore::SetInt(const std::string& key, int value) {
 
 void PreferencesStore::SetFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
-        Report(kWhere, "refusing " + std::to_string(value) + " for key \"" + key +
-                           "\": only finite floats can be saved");
+        Report(kWhere, "refusing " + std::to_string(value) + " for key " + Quoted(key) +
+                           ": only finite floats can be saved");
         return;
     }
     Put(key, value);
@@ -361,13 +350,22 @@ bool PreferencesStore::Save() {
     }
     if (saved) {
         changed_ = false;
-        lastReport_.clear();
+        saveError_.clear();
+        retryPause_ = 0;
         return true;
     }
-    // A failing disk fails every frame; say it once until a save gets through again.
-    const std::string report = "cannot save " + file_.string() + ": " + error;
-    if (report != lastReport_) Report(kWhere, report);
-    lastReport_ = report;
+    // A failing disk fails every retry; say it once until a save gets through again.
+    if (error != saveError_) Report(kWhere, "cannot save " + file_.string() + ": " + error);
+    saveError_ = error;
+    return false;
+}
+
+bool PreferencesStore::SaveIfDue(double now) {
+    if (!changed_) return true;
+    if (retryPause_ > 0 && now < retryAt_) return false;
+    if (Save()) return true;
+    retryPause_ = std::min(retryPause_ > 0 ? retryPause_ * 2 : kFirstRetryPause, kLongestRetryPause);
+    retryAt_ = now + retryPause_;
     return false;
 }
 
@@ -435,7 +433,23 @@ bool PreferencesStore::SaveFile(std::string& error) {
         return false;
     }
     const std::string text = Serialize();
+    // The last save put this very text in place and only the folder's flush failed: that is all
+    // that is left to do (writing the file again would make the backup lose its generation).
+    if (folderUnsynced_ && text == goodText_) return SyncFolder(folder, error);
+    folderUnsynced_ = false;
     const fs::path staged = WithSuffix(file_, ".tmp");
+    // A save takes these names: none may be a device or a FIFO (as root, --prefs /dev/null would
+    // otherwise replace the system's /dev/null).
+    std::vector<fs::path> taken = {staged, file_};
+    if (fileGood_) taken.insert(taken.end(), {WithSuffix(file_, ".bak.tmp"), WithSuffix(file_, ".bak")});
+    for (const fs::path& name : taken) {
+        std::string problem;
+        if (!MayReplace(name, problem)) {
+            error = (name == file_ ? std::string("it") : name.string()) + " " + problem +
+                    "; nothing is written over it";
+            return false;
+        }
+    }
     if (!WriteWhole(staged, text, error)) return false;
     if (fileGood_ && !RotateBackup(error)) {
         ops.unlink(staged.c_str());
@@ -448,12 +462,18 @@ bool PreferencesStore::SaveFile(std::string& error) {
     }
     fileGood_ = true;
     goodText_ = text;
-    // Without this the renames may not survive a power cut. Some file systems cannot sync a folder
-    // (EINVAL); there is nothing more to do on those.
-    if (ops.fsyncDir(folder.c_str()) != 0 && errno != EINVAL) {
+    folderUnsynced_ = true;
+    return SyncFolder(folder, error);
+}
+
+// Without this the renames may not survive a power cut. Some file systems cannot sync a folder
+// (EINVAL); there is nothing more to do on those.
+bool PreferencesStore::SyncFolder(const fs::path& folder, std::string& error) {
+    if (Ops().fsyncDir(folder.c_str()) != 0 && errno != EINVAL) {
         error = "flushing the folder " + folder.string() + ": " + ErrnoText(errno);
         return false;
     }
+    folderUnsynced_ = false;
     return true;
 }
 

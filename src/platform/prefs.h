@@ -36,8 +36,17 @@ class PreferencesStore {
     using Value = std::variant<int, float, std::string>;
     const std::map<std::string, Value>& Values() const { return values_; }
 
+    // A file larger than this is damaged, not progress: it is not read.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+
     bool Changed() const { return changed_; }  // changed since the last successful save
     bool Save();                               // writes now if changed; false on failure (already reported)
+    // What the engine calls at the end of a frame: Save, unless the last save failed and its pause is
+    // not over yet. The pause doubles with each failure, from 0.25 s up to 4 s, so a failing disk is
+    // not written to every frame. `now` is any clock in seconds that does not go back.
+    bool SaveIfDue(double now);
+    // Why the last save failed; empty when it got through (or none was needed).
+    const std::string& SaveError() const { return saveError_; }
     const std::filesystem::path& File() const { return file_; }
     // Empty when the file loaded cleanly or was absent; otherwise what happened, naming the file.
     const std::string& LoadNote() const { return loadNote_; }
@@ -63,6 +72,7 @@ class PreferencesStore {
     bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) const;
     bool RotateBackup(std::string& error) const;
     bool SaveFile(std::string& error);
+    bool SyncFolder(const std::filesystem::path& folder, std::string& error);
     std::string Serialize() const;
     void Put(const std::string& key, Value value);
 
@@ -74,7 +84,11 @@ class PreferencesStore {
     bool fileGood_ = false;
     std::string goodText_;  // what file_ holds while fileGood_; copied to the backup if linking fails
     std::string loadNote_;
-    std::string lastReport_;  // the last failure printed, so a failing disk does not report it each frame
+    std::string saveError_;        // the last failure, printed once until a save gets through again
+    bool folderUnsynced_ = false;  // file_ holds goodText_, but the folder's flush of its rename failed
+    static constexpr double kFirstRetryPause = 0.25, kLongestRetryPause = 4.0;
+    double retryPause_ = 0;  // seconds between the last failed save and the next try; 0 after a good one
+    double retryAt_ = 0;
 };
 
 }  // namespace fm

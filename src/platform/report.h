@@ -16,6 +16,12 @@ void Report(std::string_view where, std::string_view problem);
 // The first part of every line; the application sets it once, at start-up.
 void SetProgramName(std::string name);
 
+// Text from outside (a name from a script, a key from a file) as a message quotes it: in double quotes,
+// cut after `most` characters with "…", control bytes and bytes that are not UTF-8 written as escapes
+// (\n, \x00), quotes and backslashes escaped. However long or odd the input, the message stays one
+// short line and shows all of what it kept.
+std::string Quoted(std::string_view text, size_t most = 80);
+
 // While one lives, reports are kept in it instead of going to stderr (the innermost one, when nested).
 // Fatal reports always reach stderr as well.
 class ReportCapture {

@@ -16,7 +16,7 @@ void RoutineSystem::Clear() {
 
 void RoutineSystem::Start(SceneObject& o, std::string name, Routine r) {
     if (!EngineParts::Shown(o)) {
-        Report("routine \"" + name + "\"", "not started: \"" + o.name + "\" is hidden");
+        Report("routine " + Quoted(name), "not started: " + Quoted(o.name) + " is hidden");
         return;
     }
     auto slot = std::make_unique<Slot>();

@@ -1,8 +1,10 @@
 // forward-march --headless as automation drives it: --script, --dump-state, the exit codes of bad options
 // and failing script lines, and a damaged save that must start a new game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +251,83 @@ TEST_F(App, AScriptLineThatCannotRunStopsWithItsNumberAndCode3) {
         EXPECT_EQ(r.code, 3) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// Command lines and files made to break the game: each ends cleanly with its own code and a message
+// that names what was wrong. None may block, read without end, or replace what is not a save.
+TEST_F(App, HostileCommandLinesAndFilesEndWithTheirCodeAndMessage) {
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink("/dev/null", dir / "null");
+    fs::create_directory(dir / "folder");
+    Write("not-a-folder", "");
+    const std::string nul("press a\0b\n", 10);
+    Write("nul.txt", nul);
+    Write("huge-name.txt", "press " + std::string(10'000'000, 'n') + "\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* script;  // written to run.txt when given
+        int code;
+        std::vector<std::string> says;
+    };
+    const std::string cannotSave = "progress since the last good save was not stored in ";
+    const Case cases[] = {
+        // Numbers that do not fit, or have a sign or a blank, are not wrapped around or cut short.
+        {{"--window", "4294967360x100"}, nullptr, 2, {"--window wants each side from 64 to 16384"}},
+        {{"--window", "100000x720"}, nullptr, 2, {"--window wants each side from 64 to 16384"}},
+        {{"--window", "1280x720x1"}, nullptr, 2, {"--window wants WxH"}},
+        {{"--window", "-1280x720"}, nullptr, 2, {"--window wants WxH"}},
+        {{"--frames", "18446744073709551616"}, nullptr, 2, {"--frames wants a whole number from 1 to"}},
+        {{"--frames", " -3"}, nullptr, 2, {"--frames wants a whole number"}},
+        {{"--seed", "99999999999999999999"}, nullptr, 2, {"--seed wants a whole number"}},
+        {{"--at-frame", "1e3"}, nullptr, 2, {"--at-frame wants a whole number"}},
+        // A script that cannot be read, whatever stands at its name.
+        {{"--script", At("folder")},
+         nullptr,
+         2,
+         {"cannot read the script", "is not a regular file (a folder)"}},
+        {{"--script", At("fifo")}, nullptr, 2, {"cannot read the script", "(a FIFO)"}},
+        {{"--script", At("zero")}, nullptr, 2, {"cannot read the script", "(a character device)"}},
+        // Waits and numbers that a frame count or a float cannot hold are errors of their line.
+        {{}, "wait 2e17\n", 3, {"line 1: wait wants seconds", "at most 1e+09 s"}},
+        {{}, "wait inf\n", 3, {"line 1: wait wants seconds"}},
+        {{}, "frames 1\nwait nan\n", 3, {"line 2: wait wants seconds"}},
+        {{}, "wait-shown slider 1e300\n", 3, {"line 1: wait-shown wants a name and at most seconds"}},
+        {{}, "frames 99999999999999999999\n", 3, {"line 1: frames wants a whole number"}},
+        {{}, "move 1e39 0\n", 3, {"line 1: move wants two numbers"}},
+        // Quoted input is short, and shows what follows a NUL.
+        {{"--script", At("nul.txt")}, nullptr, 3, {"no shown object is named \"a\\x00b\""}},
+        {{"--script", At("huge-name.txt")}, nullptr, 3, {"no shown object is named \"nnnnnnnn", "\"…"}},
+        {{"--scene", std::string(100'000, 's')}, nullptr, 2, {"no scene is named \"sss", "\"…"}},
+        // A save that never gets through: the run says so at the end and fails.
+        {{"--prefs", At("not-a-folder") + "/prefs.json"}, nullptr, 4, {"cannot save", cannotSave}},
+        // A device or a FIFO named as the save is read as damaged and never replaced.
+        {{"--prefs", At("fifo")}, nullptr, 4, {"is not a regular file (a FIFO)", cannotSave}},
+        {{"--prefs", At("zero")}, nullptr, 4, {"(a character device)", cannotSave}},
+        {{"--prefs", At("null")}, nullptr, 4, {"(a character device)", cannotSave}},
+        {{"--prefs", At("folder")}, nullptr, 4, {"(a folder)", cannotSave}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.script) {
+            Write("run.txt", c.script);
+            args.insert(args.end(), {"--script", At("run.txt")});
+        }
+        std::string shown;
+        for (const auto& a : args) shown += "[" + a.substr(0, 100) + "] ";
+        SCOPED_TRACE(shown);
+        const bool ownPrefs = std::find(args.begin(), args.end(), "--prefs") == args.end();
+        args.insert(args.end(), {"--frames", "100"});
+        const Result r = Run(args, ownPrefs);
+        EXPECT_EQ(r.code, c.code) << r.err.substr(0, 2000);
+        EXPECT_LT(r.err.size(), 2000u) << "the messages are short";
+        for (const std::string& part : c.says)
+            EXPECT_NE(r.err.find(part), std::string::npos) << r.err.substr(0, 2000);
+    }
+    EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(dir / "zero").type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::symlink_status(dir / "null").type(), fs::file_type::symlink);
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
 }
 
 TEST_F(App, ADamagedOrHandEditedSaveNeverTakesTheGameDown) {

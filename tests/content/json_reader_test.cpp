@@ -2,6 +2,7 @@
 #include "content/json_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
              "{\"b\": \"\xff\"}",
              {"t.json: line 1, column 8: syntax error while parsing value - invalid string: ill-formed UTF-8 "
               "byte; "
-              "last read: '\"\xff'"}}),
+              "last read: \"\\\"\\xff\""}}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 TEST(ContentReader, TheFirstOfARepeatedKeyIsKept) {
@@ -107,6 +108,24 @@ TEST(ContentReader, NumbersBeyondAFloatAreRefused) {
     EXPECT_EQ(root->Get("a").Number(), std::nullopt);
     EXPECT_EQ(root->Get("b").Number(), 3.4e38f);
     EXPECT_EQ(Lines(f), std::vector<std::string>{"t.json: a: 1e+39 is too large"});
+}
+
+TEST(ContentReader, LongInputIsQuotedShortInItsProblems) {
+    const std::string huge(1'000'000, 'k');
+    const std::string text =
+        "{\"a\": \"" + huge + "\", \"" + huge + "\": 1, \"odd\\u0000key\": 2, \"b\": \"" + huge;
+    ContentFile f = ContentFile::FromText(text.substr(0, text.size() - 10) + "\"}", "t.json");
+    ReadSample(f);
+    const std::string shown(80, 'k');
+    EXPECT_EQ(Lines(f), (std::vector<std::string>{
+                            "t.json: a: should be a number, not text \"" + shown + "\"…",
+                            "t.json: [\"" + shown + "\"…]: unknown key (a, b, list, flag)",
+                            "t.json: [\"odd\\x00key\"]: unknown key (a, b, list, flag)",
+                        }));
+    // A string that never ends is a syntax error; the text it read is not repeated whole.
+    ContentFile cut = ContentFile::FromText("{\"b\": \"" + huge, "t.json");
+    ASSERT_EQ(cut.problems().size(), 1u);
+    EXPECT_LT(cut.problems()[0].Text().size(), 300u) << cut.problems()[0].Text().substr(0, 300);
 }
 
 TEST(ContentReader, RangesDescribeThemselves) {
@@ -126,9 +145,20 @@ TEST(ContentReader, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(missing.problems()[0].Text().rfind("no_such_file.json: cannot be read (", 0), 0u)
         << missing.problems()[0].Text();
 
-    ContentFile folder = ContentFile::FromDisk(dir, "folder.json");
-    EXPECT_FALSE(folder.parsed());
-    EXPECT_EQ(folder.problems().size(), 1u);
+    // Nothing but a regular file is read, and opening one never waits: a FIFO with no writer would
+    // hold the game forever, /dev/zero would fill the memory.
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    const std::pair<std::filesystem::path, const char*> odd[] = {
+        {dir, "t.json: is not a regular file (a folder); it is not read"},
+        {dir / "fifo.json", "t.json: is not a regular file (a FIFO); it is not read"},
+        {dir / "zero.json", "t.json: is not a regular file (a character device); it is not read"},
+    };
+    for (const auto& [path, line] : odd) {
+        ContentFile f = ContentFile::FromDisk(path, "t.json");
+        EXPECT_FALSE(f.parsed());
+        EXPECT_EQ(Lines(f), std::vector<std::string>{line});
+    }
 
     const auto big = dir / "fm_content_big.json";
     {

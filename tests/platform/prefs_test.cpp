@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/report.h"
 #include "temp_dir.h"
 
 namespace fm {
@@ -237,10 +239,14 @@ TEST_F(PreferencesStoreTest, DamagedFileLoadsTheGoodBackupOrNothing) {
     const std::string good = ReadText(file_);
     fs::remove(file_);
 
+    // What stands where the file should be, when it is not a file with `text` in it. None of them may
+    // block the store or be read without end.
+    enum class Special { None, Folder, Fifo, EndlessDevice, Huge };
     struct Damage {
         std::string name;
         std::string text;
-        bool directory = false;  // a folder where the file should be: it cannot be read
+        Special special = Special::None;
+        const char* says = "";  // what the note must tell of it
     };
     std::vector<Damage> damages = {
         {"NUL-filled", std::string(good.size(), '\0')},
@@ -259,17 +265,33 @@ TEST_F(PreferencesStoreTest, DamagedFileLoadsTheGoodBackupOrNothing) {
         {"float above float", "{\"a\": 1e39}"},
         {"bad UTF-8", "{\"s\": \"\xff\"}"},
         {"trailing garbage", "{\"a\": 1} x"},
-        {"unreadable", "", true},
+        {"a folder", "", Special::Folder, "is not a regular file (a folder)"},
+        {"a FIFO with no writer", "", Special::Fifo, "is not a regular file (a FIFO)"},
+        {"a link to /dev/zero", "", Special::EndlessDevice, "is not a regular file (a character device)"},
+        {"larger than a save can be", "", Special::Huge, "is larger than 4 MB"},
     };
     // Cut anywhere before the closing brace, a good file is never valid.
     for (size_t cut = 1; cut < good.rfind('}'); cut += 3) {
         damages.push_back({"truncated at " + std::to_string(cut), good.substr(0, cut)});
     }
     auto place = [](const fs::path& path, const Damage& damage) {
-        if (damage.directory) {
-            fs::create_directory(path);
-        } else {
-            WriteText(path, damage.text);
+        switch (damage.special) {
+            case Special::None:
+                WriteText(path, damage.text);
+                break;
+            case Special::Folder:
+                fs::create_directory(path);
+                break;
+            case Special::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+                break;
+            case Special::EndlessDevice:
+                fs::create_symlink("/dev/zero", path);
+                break;
+            case Special::Huge:  // sparse: it costs the disk nothing
+                WriteText(path, "{\"a\": 1}");
+                fs::resize_file(path, PreferencesStore::kMaxFileBytes + 1);
+                break;
         }
     };
     enum class BackupKind { Good, Missing, Damaged };
@@ -292,7 +314,8 @@ TEST_F(PreferencesStoreTest, DamagedFileLoadsTheGoodBackupOrNothing) {
             } else {
                 EXPECT_NE(store.LoadNote().find(backup_.string()), std::string::npos) << store.LoadNote();
             }
-            EXPECT_NE(store.LoadNote().find(file_.string() + " "), std::string::npos) << store.LoadNote();
+            EXPECT_NE(store.LoadNote().find(file_.string() + " " + damage.says), std::string::npos)
+                << store.LoadNote();
             EXPECT_FALSE(store.Changed());
             const size_t at = printed.find(store.LoadNote());
             EXPECT_NE(at, std::string::npos) << printed;
@@ -395,8 +418,9 @@ TEST_F(PreferencesStoreTest, FailedSaveKeepsTheOldFileAndRetriesLater) {
              FailOp(&FileOps::rename, e, [file](const char*, const char* to) { return to == file + ".bak"; });
          },
          1, 1},
-        // The new file is already in place; only its durability is in doubt, so the save is redone.
-        {"flushing the folder", EIO, [](int e) { FailOp(&FileOps::fsyncDir, e, kAlways); }, 2, 2},
+        // The new file is already in place; only its durability is in doubt, so the retry flushes the
+        // folder again and nothing more: the backup keeps the generation before.
+        {"flushing the folder", EIO, [](int e) { FailOp(&FileOps::fsyncDir, e, kAlways); }, 2, 1},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -421,6 +445,113 @@ TEST_F(PreferencesStoreTest, FailedSaveKeepsTheOldFileAndRetriesLater) {
         fs::remove(file_);
         fs::remove(backup_);
     }
+}
+
+// The type of what is at `path` itself (a link is a link), as lstat gives it.
+mode_t TypeAt(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+TEST_F(PreferencesStoreTest, ASaveNeverReplacesADeviceOrAFifo) {
+    struct Case {
+        const char* name;
+        const char* at;  // the name that something odd takes: the file or its backup
+        std::function<void(const fs::path& path)> place;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO as the file", "", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is not a regular file (a FIFO)"},
+        {"a link to /dev/null as the file", "", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "is a link to something that is not a regular file (a character device)"},
+        {"a folder as the file", "", [](const fs::path& p) { fs::create_directory(p); },
+         "is not a regular file (a folder)"},
+        {"a FIFO as the backup", ".bak", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is not a regular file (a FIFO)"},
+        {"a FIFO as the temporary", ".tmp",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is not a regular file (a FIFO)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PreferencesStore first(file_);
+            WriteGeneration(first, 1);
+            ASSERT_TRUE(first.Save());
+        }
+        const fs::path odd = WithSuffix(file_, c.at);
+        fs::remove(odd);
+        c.place(odd);
+        const mode_t type = TypeAt(odd);
+
+        ReportCapture capture;
+        PreferencesStore store(file_);
+        capture.Clear();
+        WriteGeneration(store, 2);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(capture.entries().size(), 1u) << capture.text();
+        EXPECT_TRUE(capture.Has(file_.string() + ": " + (*c.at ? odd.string() : "it") + " " + c.says))
+            << capture.text();
+        EXPECT_EQ(store.SaveError().empty(), false);
+        EXPECT_EQ(TypeAt(odd), type) << "what was there is still there";
+        EXPECT_EQ(GenerationOf(store), 2) << "the game goes on with its progress in memory";
+        EXPECT_TRUE(store.Changed());
+        if (odd != WithSuffix(file_, ".tmp")) ExpectNoTemporaries();
+        fs::remove_all(file_);
+        fs::remove_all(backup_);
+        fs::remove_all(WithSuffix(file_, ".tmp"));
+    }
+}
+
+TEST_F(PreferencesStoreTest, AFailingSaveIsRetriedAfterGrowingPausesNotEveryFrame) {
+    PreferencesStore store = StoreAtGenerations(1, 2);
+    int writes = 0, folderFlushes = 0;
+    bool folderFails = true;
+    FileOps& ops = PreferencesStore::Ops();
+    ops.write = [&writes](int fd, const void* data, size_t size) {
+        ++writes;
+        return ::write(fd, data, size);
+    };
+    ops.fsyncDir = [&](const char*) {
+        ++folderFlushes;
+        errno = EIO;
+        return folderFails ? -1 : 0;
+    };
+    // Ten seconds of frames at 60 a second, the folder's flush failing all along.
+    std::vector<double> tries;
+    ReportCapture capture;
+    for (int frame = 0; frame < 600; ++frame) {
+        const double now = frame / 60.0;
+        const int before = folderFlushes;
+        EXPECT_FALSE(store.SaveIfDue(now));
+        if (folderFlushes > before) tries.push_back(now);
+    }
+    // Pauses of 0.25, 0.5, 1, 2 and 4 s; never more than 4.
+    const std::vector<double> expected = {0, 0.25, 0.75, 1.75, 3.75, 7.75};
+    ASSERT_EQ(tries.size(), expected.size());
+    for (size_t i = 0; i < tries.size(); ++i) EXPECT_NEAR(tries[i], expected[i], 1.0 / 60) << i;
+    EXPECT_EQ(writes, 1) << "the file was written once; the retries only flush the folder";
+    EXPECT_EQ(capture.entries().size(), 1u) << capture.text();
+
+    // Once the disk is well, the next try gets through and the next failure starts from a short pause.
+    folderFails = false;
+    double now = 10;
+    while (!store.SaveIfDue(now)) now += 1.0 / 60;
+    EXPECT_LE(now, 11.75 + 1.0 / 60);
+    EXPECT_FALSE(store.Changed());
+    EXPECT_EQ(store.SaveError(), "");
+    folderFails = true;
+    store.SetInt("a", 3);
+    EXPECT_FALSE(store.SaveIfDue(now));
+    EXPECT_FALSE(store.SaveIfDue(now + 0.2));
+    const int flushes = folderFlushes;
+    EXPECT_FALSE(store.SaveIfDue(now + 0.25));
+    EXPECT_EQ(folderFlushes, flushes + 1);
+    // An explicit save, as at exit, does not wait.
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(folderFlushes, flushes + 2);
 }
 
 TEST_F(PreferencesStoreTest, SaveGetsThroughAwkwardFileSystems) {

@@ -60,5 +60,42 @@ TEST(Report, TheInnermostCaptureTakesItAndTheOuterOneGetsTheRest) {
     EXPECT_EQ(outer.text(), "");
 }
 
+TEST(Report, QuotedInputIsShortAndShowsEveryByteItKeeps) {
+    using namespace std::string_literals;
+    const std::string longName(10'000'000, 'a');
+    const std::string cyrillic = "Ж"s + std::string(100, 'x');
+    const struct Case {
+        std::string text, quoted;
+    } cases[] = {
+        {"Map", "\"Map\""},
+        {"", "\"\""},
+        {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
+        {"a\0b\nc\td\x1b[31m\x7f"s, "\"a\\x00b\\nc\\td\\x1b[31m\\x7f\""},  // not cut at the NUL
+        {"Миссия", "\"Миссия\""},
+        {"bad \xff\xc3 end", "\"bad \\xff\\xc3 end\""},  // not UTF-8
+        {longName, "\"" + std::string(80, 'a') + "\"…"},
+        {std::string(80, 'b'), "\"" + std::string(80, 'b') + "\""},  // exactly the most: nothing cut
+        {cyrillic, "\"Ж" + std::string(79, 'x') + "\"…"},            // characters, not bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        EXPECT_EQ(Quoted(c.text), c.quoted);
+    }
+    EXPECT_EQ(Quoted("abcdef", 3), "\"abc\"…");
+}
+
+TEST(Report, ALineStaysOneLineAndKeepsWhatFollowsANul) {
+    using namespace std::string_literals;
+    const char* line = "file\\x0aname: bad\\x00byte\\x0d\\x0aforged: line\n";
+    {
+        ReportCapture capture;
+        Report("file\nname"s, "bad\0byte\r\nforged: line"s);
+        EXPECT_EQ(capture.text(), line);
+    }
+    testing::internal::CaptureStderr();
+    Report("file\nname"s, "bad\0byte\r\nforged: line"s);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+}
+
 }  // namespace
 }  // namespace fm

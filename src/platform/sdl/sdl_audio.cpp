@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/report.h"
 
 namespace fm::sdl {
 
 namespace {
+constexpr size_t kMostSoundBytes = 64u << 20;  // the longest music is a few megabytes
 int MixerVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -54,8 +56,13 @@ Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
     const std::string key = clip.file.string();
     auto it = chunks_.find(key);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(key.c_str());
-    if (!c) Report(key, std::string("the sound could not be loaded: ") + Mix_GetError());
+    // The mixer reads the whole file into memory: a file of gigabytes is not a sound.
+    std::string problem;
+    Mix_Chunk* c = nullptr;
+    if (CheckRegularFile(clip.file, kMostSoundBytes, problem) != FileRead::Ok)
+        Report(key, "the sound could not be loaded: it " + problem);
+    else if (!(c = Mix_LoadWAV(key.c_str())))
+        Report(key, std::string("the sound could not be loaded: ") + Mix_GetError());
     chunks_[key] = c;  // a failure is remembered: the clip stays silent
     return c;
 }

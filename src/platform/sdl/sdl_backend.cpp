@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/report.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -337,8 +338,17 @@ bool SdlBackend::SavePicture(const std::string& file, bool announce) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
-    // Written whole under another name first, so no one reads half a picture.
+    // Written whole under another name first, so no one reads half a picture; never over a device or
+    // a FIFO, which the rename would replace.
     const std::string part = file + ".part";
+    std::string refused;
+    for (const std::string& name : {part, file})
+        if (refused.empty() && !MayReplace(name, refused)) refused = name + " " + refused;
+    if (!refused.empty()) {
+        Report(file, "the screenshot was not written: " + refused);
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
     ok = ok && IMG_SavePNG(s, part.c_str()) == 0;
     std::error_code ec;
     if (ok) std::filesystem::rename(part, file, ec);

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/report.h"
 
 namespace fm::sdl {
@@ -17,6 +16,7 @@ constexpr double kStep = 1.25;
 constexpr int kMinStep = -24, kMaxStep = 24;
 // A size unused this long is dropped when the same picture is in use at another size (after a resize).
 constexpr uint64_t kStaleFrames = 300;
+constexpr size_t kMostSvgBytes = 16u << 20;  // a picture of the game is a few kilobytes
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
@@ -61,12 +61,11 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float pixelW, float pixelH) 
 
 SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, File& file, int step) {
     if (file.svg.empty()) {
-        std::ifstream in(sprite.file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        file.svg = text.str();
-        if (!in || file.svg.empty()) {
-            Report(sprite.file.string(), "the sprite could not be read");
+        std::string problem;
+        if (ReadRegularFile(sprite.file, kMostSvgBytes, file.svg, problem) != FileRead::Ok ||
+            file.svg.empty()) {
+            Report(sprite.file.string(),
+                   "the sprite could not be read: it " + (problem.empty() ? "is empty" : problem));
             file.failed = true;
             return nullptr;
         }

@@ -240,7 +240,7 @@ const TextImage* TextCache::Get(const std::string& text, const TextStyle& style)
             if (img.texture) SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
         }
         if (!img.texture)
-            Report("text \"" + text + "\"", std::string("could not be drawn: ") + SDL_GetError());
+            Report("text " + Quoted(text), std::string("could not be drawn: ") + SDL_GetError());
     }
     auto& slot = texts_[key_] = img;  // a failure is kept too, so it is not retried every frame
     return slot.texture ? &slot : nullptr;
