@@ -11,10 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "ads/house_advert.h"
 #include "app/content_folder.h"
+#include "app/recorder.h"
 #include "app/script_runner.h"
+#include "app/session_backend.h"
 #include "content/assets.h"
 #include "content/demo_scene.h"
 #include "content/mission.h"
@@ -51,6 +54,8 @@ struct Options {
     std::string screenshot;
     uint64_t atFrame = 0;
     int width = 1280, height = 720;
+    bool windowGiven = false;
+    std::string record;
     bool fullscreen = false;
     bool noAds = false;
     std::string assets;
@@ -62,7 +67,7 @@ struct Options {
     fm::Report("command line", why);
     std::fprintf(stderr,
                  "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
-                 "                     [--scene NAME] [--script FILE] [--dump-state FILE]\n"
+                 "                     [--scene NAME] [--script FILE] [--record FILE] [--dump-state FILE]\n"
                  "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
                  "                     [--no-ads] [--assets DIR] [--check-missions] [--version]\n");
     std::exit(kBadCommandLine);
@@ -85,18 +90,6 @@ uint64_t Number(const std::string& opt, const char* text, uint64_t least = 0,
         Usage(opt + " wants " + want + ", not " + fm::Quoted(text));
     }
     return v;
-}
-
-// A language code as a device reports it: "ru", "en", "uk", also with a region ("ru_RU.UTF-8").
-bool LanguageCode(const std::string& code) {
-    size_t letters = 0;
-    while (letters < code.size() && std::isalpha(static_cast<unsigned char>(code[letters]))) ++letters;
-    if (letters < 2 || letters > 3) return false;
-    for (size_t i = letters; i < code.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(code[i]);
-        if (!std::isalnum(c) && !std::strchr("_-.@", c)) return false;
-    }
-    return letters == code.size() || std::strchr("_-.@", code[letters]);
 }
 
 Options Parse(int argc, char** argv) {
@@ -159,6 +152,9 @@ Options Parse(int argc, char** argv) {
                       std::to_string(kLargestWindow) + " pixels, not " + fm::Quoted(v));
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.windowGiven = true;
+        } else if (a == "--record") {
+            o.record = text();
         } else {
             Usage("unknown option " + fm::Quoted(a));
         }
@@ -223,19 +219,39 @@ int main(int argc, char** argv) {
             return unreadable ? kBadCommandLine : kScriptFailed;
         }
     }
-    fm::Random::Seed(opt.seeded ? opt.seed : 1);
+    Recorder recorder;
+    if (!opt.record.empty()) {
+        std::string error;
+        if (!recorder.RecordTo(opt.record, error)) Usage("--record: " + error);
+    }
+
+    // A recording says how its run began; what the command line says wins.
+    const ScriptOptions& recorded = script.options();
+    const uint64_t seed = opt.seeded ? opt.seed : recorded.seed.value_or(1);
+    const std::string lang = !opt.lang.empty() ? opt.lang : recorded.lang;
+    const bool adverts = !opt.noAds && recorded.adverts.value_or(true);
+    fm::Random::Seed(seed);
 
     std::unique_ptr<fm::Backend> backend;
+    fm::HeadlessBackend* headless = nullptr;
     if (opt.headless) {
-        backend = std::make_unique<fm::HeadlessBackend>(fm::Vec2{1920, 1080}, opt.lang);
+        const fm::Vec2 screen = opt.windowGiven ? fm::Vec2{float(opt.width), float(opt.height)}
+                                                : recorded.screen.value_or(fm::Vec2{1920, 1080});
+        auto h = std::make_unique<fm::HeadlessBackend>(screen, lang);
+        headless = h.get();
+        backend = std::move(h);
     } else {
         fm::SdlOptions so;
         so.title = "Forward March";
         so.screenshotPrefix = "forward-march";
         so.width = opt.width;
         so.height = opt.height;
+        if (!opt.windowGiven && recorded.screen) {
+            so.width = static_cast<int>(recorded.screen->x);
+            so.height = static_cast<int>(recorded.screen->y);
+        }
         so.fullscreen = opt.fullscreen;
-        so.language = opt.lang;
+        so.language = lang;
         so.screenshotFile = opt.screenshot;
         so.screenshotFrame = opt.atFrame;
         std::string error;
@@ -246,18 +262,58 @@ int main(int argc, char** argv) {
         }
     }
 
-    fm::PreferencesStore prefs(opt.prefs.empty() ? DefaultPrefsFile() : opt.prefs);
-    fm::Engine engine(*backend, prefs);
+    // A recording replays on the saved progress it began with, kept in memory: the player's own saves
+    // stay as they are. --prefs FILE plays it on that file instead.
+    const bool recordedSaves = recorded.recording && opt.prefs.empty();
+    fm::PreferencesStore prefs(recordedSaves       ? std::string()
+                               : opt.prefs.empty() ? DefaultPrefsFile()
+                                                   : opt.prefs);
+    if (recordedSaves) {
+        for (const auto& [key, value] : recorded.saves) {
+            if (const int* i = std::get_if<int>(&value))
+                prefs.SetInt(key, *i);
+            else if (const float* f = std::get_if<float>(&value))
+                prefs.SetFloat(key, *f);
+            else
+                prefs.SetString(key, std::get<std::string>(value));
+        }
+        prefs.Save();
+    }
+
+    // The application opens "Loader"; --scene opens another as if it had started there.
+    const std::string first = !opt.scene.empty()        ? opt.scene
+                              : !recorded.scene.empty() ? recorded.scene
+                                                        : "Loader";
+    recorder.Begin({.seed = seed,
+                    .lang = LanguageCode(backend->Language()) ? backend->Language() : "en",
+                    .scene = first,
+                    .adverts = adverts,
+                    .screen = backend->ScreenSize(),
+                    .saves = prefs.Values(),
+                    .assets = opt.assets});
+    SessionBackend session(
+        *backend, recorder,
+        headless ? std::function<void(fm::Vec2)>([headless](fm::Vec2 s) { headless->SetScreen(s); })
+                 : nullptr);
+    if (recorded.recording) session.PlayRecordedTime();
+
+    fm::Engine engine(session, prefs);
     fm::RegisterDemoScene(engine);
     fm::RegisterScenes(engine);
-    fm::SetAdverts(MakeAdvertService(opt.noAds));
-    // The application opens "Loader"; --scene opens another as if it had started there.
-    const std::string first = opt.scene.empty() ? "Loader" : opt.scene;
-    if (!engine.HasScene(first)) Usage("--scene: no scene is named " + fm::Quoted(first));
+    fm::SetAdverts(MakeAdvertService(!adverts));
+    if (!engine.HasScene(first)) {
+        if (!opt.scene.empty()) Usage("--scene: no scene is named " + fm::Quoted(first));
+        fm::Report("script", opt.script + ": no scene is named " + fm::Quoted(first));
+        return kScriptFailed;
+    }
     engine.StartIn(first);
-    if (!opt.script.empty()) script.Attach(engine);
+    if (!opt.script.empty())
+        script.Attach(engine, {.frameSeconds = [&](double s) { session.SetFrameSeconds(s); },
+                               .screen = [&](fm::Vec2 size) { session.SetScreen(size); },
+                               .queued = [&](const fm::InputEvents& e) { recorder.Scripted(e); }});
 
     engine.Run(opt.frames);
+    recorder.Finish();
 
     int code = 0;
     if (!opt.dumpState.empty()) {

@@ -12,27 +12,73 @@
 //                     script fails
 //   quit
 //
-// `#` starts a comment. A line that cannot run stops the program with its number and why.
+// A recorded session (--record, F9) is a script too, in the lines above and these:
+//
+//   frame N [SECONDS] the next lines run in frame N (1 is the first, as --frames and the dump count);
+//                     with SECONDS, frame N lasts that long instead of 1/60 s. Numbers never go back.
+//   key-down NAME | key-up NAME                       a key goes down or up in this frame (a name with
+//                     a # or a quote in it comes in JSON quotes)
+//   up X Y            the pointer lifted at X Y       screen W H     the window's size from this frame on
+//
+// and, before the first of those, the run it was made in (the command line's own options win):
+//
+//   recording 1       a recording of this format: it must end with `quit`, each line with an end of line,
+//                     its frames without SECONDS last exactly 1/60 s even in a window, and it starts on the
+//                     saved progress of its `save` lines, kept in memory (unless --prefs names a file)
+//   seed N | lang CODE | scene NAME | adverts house|none | screen W H (the size to start with)
+//   save "KEY" int|float|string VALUE                 one key of the saved progress (a string in JSON)
+//
+// `#` starts a comment. A line that cannot run stops the program with its number and why; so does a file
+// that is not text, has a line longer than kMaxLine bytes, is a recording cut short, or has frame numbers
+// going back, all before the game starts.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/prefs.h"
 
 namespace fm {
 class Engine;
 class SceneObject;
 }  // namespace fm
 
+// What a script says of the run it wants: a recording's seed, language, first scene, adverts, screen size
+// and saved progress.
+struct ScriptOptions {
+    bool recording = false;
+    std::optional<uint64_t> seed;
+    std::string lang, scene;
+    std::optional<bool> adverts;     // house (true) or none
+    std::optional<fm::Vec2> screen;  // pixels
+    std::vector<std::pair<std::string, fm::PreferencesStore::Value>> saves;
+};
+
+// What a script does beyond the engine's input queue; main wires these to the session's back end.
+struct ScriptHooks {
+    std::function<void(double seconds)> frameSeconds;    // `frame N SECONDS`: this frame lasts that long
+    std::function<void(fm::Vec2 size)> screen;           // `screen W H` once the game runs
+    std::function<void(const fm::InputEvents&)> queued;  // the input the script gave this frame
+};
+
+// A language code as a device reports it: "ru", "en", "uk", also with a region ("ru_RU.UTF-8").
+bool LanguageCode(const std::string& code);
+
 class ScriptRunner {
   public:
+    static constexpr size_t kMaxLine = 4096;  // bytes; a longer line is not a script's
     // Reads and checks every line. False with `error` set: `unreadable` tells a missing or unreadable
     // file from a line that cannot run.
     bool Load(const std::string& file, std::string& error, bool& unreadable);
     // Runs the commands from the engine's next frame on.
-    void Attach(fm::Engine& engine);
+    void Attach(fm::Engine& engine, ScriptHooks hooks = {});
+    const ScriptOptions& options() const { return options_; }
 
     bool failed() const { return !failure_.empty(); }
     // "FILE line N: why".
@@ -56,6 +102,11 @@ class ScriptRunner {
         Screenshot,
         WaitShown,
         WaitScene,
+        AtFrame,
+        FrameTime,
+        KeyDown,
+        KeyUp,
+        Screen,
         Quit
     };
     struct Command {
@@ -63,9 +114,22 @@ class ScriptRunner {
         int line = 0;
         std::string text;  // object name or file
         fm::Vec2 at;       // coordinates
-        long frames = 0;   // a wait's length, or the most a wait-shown or wait-scene may take
+        long frames = 0;   // a wait's length, the most a wait-shown or wait-scene may take, a frame number
         fm::FocusEvent focus = fm::FocusEvent::Lost;
+        double seconds = 0;  // a frame's length
+        bool hasAt = false;  // `up X Y` rather than `up`
     };
+
+    // One line of the file: its commands (none, one, or a frame and its length) or an option; false with
+    // `why` set when it cannot run.
+    bool ParseLine(const std::string& raw, int line, std::string& why);
+    // The lines of recordings and the run's options (`handled` false for any other verb); false with `why`.
+    bool ParseRecorded(const std::string& verb, const std::vector<std::string>& args, const std::string& rest,
+                       Command& c, std::string& why, bool& handled);
+    void Add(Command c);
+    void RunFrameStart();
+    void QueueKey(std::string key, bool down);
+    void QueueFocus(fm::FocusEvent e);
 
     void OnFrameStart();
     // Runs one command; false when the runner must stop for this frame (a wait, a press, the end).
@@ -91,4 +155,9 @@ class ScriptRunner {
     bool stopped_ = false;
     std::string failure_;
     fm::Engine* engine_ = nullptr;
+    ScriptOptions options_;
+    ScriptHooks hooks_;
+    fm::InputEvents given_;     // what the script queued in this frame, for hooks_.queued
+    long lowestFrame_ = 1;      // while loading: the earliest frame the next line can run in
+    bool optionsOver_ = false;  // while loading: a command came, so no option may follow
 };

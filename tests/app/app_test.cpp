@@ -2,10 +2,8 @@
 // and failing script lines, and a damaged save that must start a new game.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,48 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "app_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code = -1;
-    std::string err;
-};
-
-class App : public ::testing::Test {
-  protected:
-    TempDir scratch{"fm_app"};
-    const fs::path& dir = scratch.path;
-
-    std::string At(const std::string& name) const { return (dir / name).string(); }
-
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-
-    nlohmann::json Json(const std::string& name) const {
-        std::ifstream in(dir / name);
-        EXPECT_TRUE(in) << name << " was not written";
-        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    }
-
-    // Runs the game with `args`; its save goes to this test's folder unless the args name one.
-    Result Run(std::vector<std::string> args, bool ownPrefs = true) const {
-        std::string cmd = std::string("'") + FM_GAME_BINARY + "' --headless";
-        if (ownPrefs) cmd += " --prefs '" + At("prefs.json") + "'";
-        for (const auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + At("stdout.txt") + "' 2>'" + At("stderr.txt") + "'";
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dir / "stderr.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        r.err = s.str();
-        return r;
-    }
-};
 
 TEST_F(App, AScriptDrivesTheRunAndDumpsTheStateOnItsFrames) {
     Write("run.txt",
@@ -211,6 +172,7 @@ TEST_F(App, BadOptionsAreAClearErrorWithCode2) {
         {"--window", "12x"},
         {"--script", At("no-such-script.txt")},
         {"--dump-state"},
+        {"--record", At("no-such-folder/session.txt")},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -238,6 +200,16 @@ TEST_F(App, AScriptLineThatCannotRunStopsWithItsNumberAndCode3) {
         {"world-down 1 2\n", "line 1: no camera"},                          // "Loader" has none
         {"key\n", "line 1: key wants the name of a key"},
         {"frames 1\nfocus away\n", "line 2: focus wants lost, gained or minimised"},
+        {"frame 0\n", "line 1: frame wants a frame number from 1 on"},
+        {"frame 3 soon\n", "line 1: frame wants a frame number from 1 on"},
+        {"wait-scene Map 10\nframe 5\n", "line 2: frame 5 has passed: this is frame"},
+        {"key-up\n", "line 1: key-up wants the name of a key"},
+        {"screen 10\n", "line 1: screen wants a width and a height"},
+        {"up 10\n", "line 1: up takes nothing, or X and Y"},
+        {"adverts some\n", "line 1: adverts wants house or none"},
+        {"lang r!\n", "line 1: lang wants a language code"},
+        {"save stars int 1\n", "line 1: save wants a key in quotes"},
+        {"save \"stars\" long 1\n", "line 1: save \"stars\" wants int, float or string"},
         {"wait-shown ScreenInfo.Close 0.5\n",
          "line 1: no object named \"ScreenInfo.Close\" was shown within 0.5 s"},
         {"wait-scene Map 0.25\n", "line 1: scene \"Map\" was not in within 0.25 s (the scene is \"Loader\")"},
@@ -263,7 +235,7 @@ TEST_F(App, HostileCommandLinesAndFilesEndWithTheirCodeAndMessage) {
     Write("not-a-folder", "");
     const std::string nul("press a\0b\n", 10);
     Write("nul.txt", nul);
-    Write("huge-name.txt", "press " + std::string(10'000'000, 'n') + "\n");
+    Write("huge-name.txt", "press " + std::string(4'000, 'n') + "\n");  // a line may have 4096 bytes
     struct Case {
         std::vector<std::string> args;
         const char* script;  // written to run.txt when given
@@ -295,8 +267,8 @@ TEST_F(App, HostileCommandLinesAndFilesEndWithTheirCodeAndMessage) {
         {{}, "wait-shown slider 1e300\n", 3, {"line 1: wait-shown wants a name and at most seconds"}},
         {{}, "frames 99999999999999999999\n", 3, {"line 1: frames wants a whole number"}},
         {{}, "move 1e39 0\n", 3, {"line 1: move wants two numbers"}},
-        // Quoted input is short, and shows what follows a NUL.
-        {{"--script", At("nul.txt")}, nullptr, 3, {"no shown object is named \"a\\x00b\""}},
+        // Quoted input is short; a NUL makes a file binary, not a script.
+        {{"--script", At("nul.txt")}, nullptr, 3, {"line 1: byte 0x00 at column 8: this is not a script"}},
         {{"--script", At("huge-name.txt")}, nullptr, 3, {"no shown object is named \"nnnnnnnn", "\"…"}},
         {{"--scene", std::string(100'000, 's')}, nullptr, 2, {"no scene is named \"sss", "\"…"}},
         // A save that never gets through: the run says so at the end and fails.

@@ -1,0 +1,74 @@
+// A recording of the session: what the player did, frame by frame, as a script that replays it (see
+// script_runner.h for the lines). The session is kept from its start, so a recording asked for with F9
+// in the middle of a battle still replays from the start of the run to the moment F9 ended it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/prefs.h"
+
+class Recorder {
+  public:
+    // The run as it starts: what a replay must repeat besides the input.
+    struct Start {
+        uint64_t seed = 1;
+        std::string lang, scene;
+        bool adverts = true;  // the house advert; false: none
+        fm::Vec2 screen;      // pixels
+        std::map<std::string, fm::PreferencesStore::Value> saves;
+        std::string assets;  // --assets, when given: a replay needs the same content
+    };
+    Recorder() = default;
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // --record FILE: the whole session goes to `file`, ended when the run ends. Opened before anything
+    // else, so a file that cannot be written stops the program before a window opens. False with `error`.
+    bool RecordTo(const std::string& file, std::string& error);
+    // The session starts: its header, before the first frame.
+    void Begin(const Start& start);
+    // F9: starts a numbered recording in the current folder (forward-march-recording-001.txt, the first
+    // number free), or ends the one it started.
+    void Toggle();
+
+    // What happened in the frame now starting, in the order the engine takes it: the back end's events,
+    // then the script's, then the frame's length, which closes the frame.
+    void Screen(fm::Vec2 size);
+    void Polled(const fm::InputEvents& events);
+    void Scripted(const fm::InputEvents& events);
+    void FrameEnds(double seconds);
+    // The run is over after its last frame: every open recording ends there.
+    void Finish();
+
+    // F9 is the recorder's own key: it never reaches a recording, or the game.
+    static bool IsRecorderKey(const std::string& key);
+
+    uint64_t frame() const { return frame_; }
+
+  private:
+    struct Output {
+        std::FILE* file = nullptr;
+        std::string name;
+        bool numbered = false;
+        bool started = false;  // has the session so far
+    };
+    void Take(const fm::InputEvents& events);
+    void Write(const std::string& text);
+    void End(Output& out);
+
+    std::string log_;  // the session so far, header included
+    std::vector<Output> outputs_;
+    uint64_t frame_ = 0;          // frames closed so far
+    uint64_t lastFrameLine_ = 0;  // the frame of the last `frame` line written
+    bool toggle_ = false;         // F9 came in this frame
+    bool screenChanged_ = false;
+    fm::Vec2 screen_;
+    fm::InputEvents frameEvents_;  // this frame's, in the engine's order
+};

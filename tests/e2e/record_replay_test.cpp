@@ -1,0 +1,186 @@
+// Recorded sessions in a real window: a mission played with presses, a drag over the battlefield, the
+// window losing and getting back its focus, the back key and the pause panel, recorded with --record and
+// replayed headless to the same state hash; the same recording repeats it every time and another seed does
+// not. And F9 pressed on the real keyboard: a numbered recording of the session so far, which replays to
+// the frame F9 ended it.
+//
+// When the crosshair and the ability buttons are in the battle, the mission's script below gains a drag of
+// the crosshair onto an enemy and a press of an ability; nothing else here changes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "xvfb.h"
+
+namespace fm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game that has won the tutorial mission: the map's attack button opens mission 1, a short battle.
+const char* kTutorialWon = R"({
+  "ammoArr0": 0, "ammoArr1": 0, "ammoArr2": 3, "ammoArr3": 0, "ammoArr4": 0, "ammoArr5": 0,
+  "curLevel": 1, "herExp": 70, "herLevel": 1, "musVolume": 0.3, "numSave": 5,
+  "pricesArr0": 50, "pricesArr1": -1, "pricesArr2": -1, "pricesArr3": -1, "pricesArr4": -1, "pricesArr5": -1,
+  "soundVolume": 0.7, "stars": 0, "total_money": 25,
+  "upgradeArr0": 0, "upgradeArr1": -1, "upgradeArr2": 0, "upgradeArr3": -1, "upgradeArr4": -1,
+  "upgradeArr5": -1, "upgradeArr6": -1
+})";
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+std::string Text(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RecordedSession : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string display_;
+
+    void SetUp() override {
+        auto& d = VirtualDisplay::Get();
+        if (!d.ok()) GTEST_SKIP() << d.problem();
+        display_ = d.name();
+    }
+    std::string At(const std::string& name) const { return (dir.path / name).string(); }
+    // The player's own folders are this test's: a replay must leave them empty.
+    std::vector<std::string> Env() const {
+        return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "HOME=" + At("home"),
+                "XDG_DATA_HOME=" + At("home/data")};
+    }
+    nlohmann::json Json(const std::string& name) const {
+        std::ifstream in(dir.path / name);
+        EXPECT_TRUE(in) << name << " was not written";
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    }
+    // The recording replayed headless; its state at the end.
+    nlohmann::json Replay(const std::string& recording, std::vector<std::string> extra = {}) {
+        const std::string out = "replay-" + std::to_string(++replays_) + ".json";
+        std::vector<std::string> argv = {FM_GAME_BINARY, "--headless",   "--script",
+                                         At(recording),  "--dump-state", At(out)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        Process game(argv, Env(), dir.path);
+        EXPECT_EQ(game.Wait(120), 0) << game.Err();
+        return Json(out);
+    }
+    int replays_ = 0;
+};
+
+TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
+    std::ofstream(At("prefs.json")) << kTutorialWon;
+    std::ofstream(At("script.txt")) << "wait-scene Map 10\n"
+                                       "press ScreenMap.StartLevel\n"
+                                       "wait-scene Stage_1 10\n"
+                                       "wait-shown skull 60\n"  // the first enemy has fallen
+                                       "down 600 300\n"         // a drag over the battlefield
+                                       "frames 2\n"
+                                       "move 640 290\n"
+                                       "frames 2\n"
+                                       "move 700 280\n"
+                                       "frames 2\n"
+                                       "up\n"
+                                       "frames 1\n"
+                                       "dump battle.json\n"  // mid-battle, where the seed shows
+                                       "focus lost\n"  // the battle waits paused while the window is away
+                                       "frames 20\n"
+                                       "focus gained\n"
+                                       "wait-shown ScreeenPause.Continue 2\n"
+                                       "press ScreeenPause.Continue\n"
+                                       "frames 60\n"
+                                       "key Escape\n"  // the back key opens the pause panel again
+                                       "wait-shown ScreeenPause.Quit 2\n"
+                                       "press ScreeenPause.Quit\n"
+                                       "wait-shown tapObj 30\n"
+                                       "press report\n"
+                                       "wait-scene Map 10\n"
+                                       "frames 30\n"
+                                       "quit\n";
+    Process game({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.path.string(), FM_GAME_BINARY, "--window",
+                  "960x540", "--lang", "en", "--seed", "7", "--prefs", At("prefs.json"), "--script",
+                  At("script.txt"), "--record", At("session.txt"), "--dump-state", At("window.json")},
+                 Env(), dir.path);
+    ASSERT_EQ(game.Wait(240), 0) << game.Err();
+    const nlohmann::json window = Json("window.json");
+    ASSERT_EQ(window["scene"], "Map");
+    ASSERT_GT(window["total_money"].get<int>(), 25) << "the fallen enemies paid";
+
+    // The window's own frame lengths are in the recording, with the input and the run's options.
+    const std::string session = Text(dir.path / "session.txt");
+    for (const char* line : {"\nrecording 1\n", "\nseed 7\n", "\nlang en\n", "\nscreen 960 540\n",
+                             "\nsave \"total_money\" int 25\n", "\nsave \"musVolume\" float 0.3\n",
+                             "\nfocus lost\n", "\nkey-down Escape\n", "\nmove 700 280\n", "\nquit\n"})
+        EXPECT_NE(session.find(line), std::string::npos) << line << " is not in\n" << session.substr(0, 2000);
+    EXPECT_NE(session.find(" 0.0"), std::string::npos) << "no frame took other than 1/60 s in a window?";
+
+    const nlohmann::json replay = Replay("session.txt");
+    EXPECT_EQ(replay["frame"], window["frame"]);
+    EXPECT_EQ(replay["total_money"], window["total_money"]);
+    EXPECT_EQ(replay["stateHash"], window["stateHash"]) << "the replay ended elsewhere";
+    EXPECT_EQ(Replay("session.txt")["stateHash"], window["stateHash"]) << "and again";
+
+    // Stopped in the middle of the battle, the replay is where the window was then; with another seed the
+    // enemies' timing and the bones differ. (Back on the map only the outcome is left, which may agree.)
+    const nlohmann::json battle = Json("battle.json");
+    ASSERT_EQ(battle["scene"], "Stage_1");
+    const std::string frames = std::to_string(battle["frame"].get<long>());
+    EXPECT_EQ(Replay("session.txt", {"--frames", frames})["stateHash"], battle["stateHash"]);
+    EXPECT_NE(Replay("session.txt", {"--frames", frames, "--seed", "8"})["stateHash"], battle["stateHash"]);
+    EXPECT_FALSE(fs::exists(At("home/data"))) << "a replay keeps its saves in memory";
+}
+
+TEST_F(RecordedSession, F9OnTheKeyboardRecordsTheSessionSoFarAndIsNotPartOfIt) {
+    if (!Installed("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    // In the test's folder: F9 writes into the current one.
+    Process game({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.path.string(), FM_GAME_BINARY, "--window",
+                  "640x360", "--prefs", At("prefs.json"), "--record", At("session.txt")},
+                 Env(), dir.path);
+    const std::string window =
+        Trimmed(RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Forward March$"},
+                        {"DISPLAY=" + display_}, 30));
+    ASSERT_FALSE(window.empty()) << game.Err();
+    const auto press = [&](const char* key) {
+        bool ok = false;
+        RunTool({"xdotool", "windowfocus", "--sync", window}, {"DISPLAY=" + display_}, 10);
+        RunTool({"xdotool", "key", "--window", window, key}, {"DISPLAY=" + display_}, 10, &ok);
+        ASSERT_TRUE(ok);
+    };
+    press("F9");
+    const fs::path numbered = dir.path / "forward-march-recording-001.txt";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(numbered); }, 20)) << game.Err();
+    press("space");  // a key the game hears, and the recording keeps
+    press("F9");
+    ASSERT_TRUE(WaitUntil([&] { return Text(numbered).ends_with("quit\n"); }, 20)) << game.Err();
+    game.Signal(SIGTERM);  // as closing the window: the run ends normally
+    ASSERT_EQ(game.Wait(30), 0) << game.Err();
+
+    const std::string part = Text(numbered), whole = Text(dir.path / "session.txt");
+    EXPECT_EQ(part.find("F9"), std::string::npos) << part;
+    EXPECT_NE(part.find("key-down Space"), std::string::npos) << part;
+    // The numbered one is the session up to the second F9: the whole session begins with it.
+    const std::string ending = "quit\n";
+    std::string body = part.substr(0, part.size() - ending.size());
+    const size_t lastFrame = body.rfind("frame ");
+    std::stringstream tail(body.substr(lastFrame + 6));
+    long endFrame = 0;
+    tail >> endFrame;
+    ASSERT_GT(endFrame, 0) << part;
+    body = body.substr(0, lastFrame);
+    EXPECT_EQ(whole.substr(0, body.size()), body);
+    EXPECT_EQ(Replay("forward-march-recording-001.txt")["frame"], endFrame);
+}
+
+}  // namespace
+}  // namespace fm::test
