@@ -7,22 +7,20 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "saves.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A game that has won the tutorial mission: the map's attack button opens mission 1, a short battle.
-// Its sound volume is a float that a double rounded again to a float would not give back.
-const char* kTutorialWon = R"({
-  "ammoArr0": 0, "ammoArr1": 0, "ammoArr2": 3, "ammoArr3": 0, "ammoArr4": 0, "ammoArr5": 0,
-  "curLevel": 1, "herExp": 70, "herLevel": 1, "musVolume": 0.3, "numSave": 5,
-  "pricesArr0": 50, "pricesArr1": -1, "pricesArr2": -1, "pricesArr3": -1, "pricesArr4": -1, "pricesArr5": -1,
-  "soundVolume": 7.038531e-26, "stars": 0, "total_money": 25,
-  "upgradeArr0": 0, "upgradeArr1": -1, "upgradeArr2": 0, "upgradeArr3": -1, "upgradeArr4": -1,
-  "upgradeArr5": -1, "upgradeArr6": -1,
-  "odd # key": "a \"quoted\" # text"
-})";
+// A game that has won the tutorial mission, with a sound volume that a double rounded again to a float
+// would not give back, and a key and a text that a script line must quote.
+std::string Saves() {
+    std::string s = kTutorialWon;
+    s.replace(s.find("\"soundVolume\": 0.5"), 18, "\"soundVolume\": 7.038531e-26");
+    s.insert(s.rfind('}'), ", \"odd # key\": \"a \\\"quoted\\\" # text\"\n");
+    return s;
+}
 
 // Into mission 1 and out again: presses, a drag, the focus going and coming back, the back key.
 const char* kMission =
@@ -52,7 +50,7 @@ class Replays : public App {
 };
 
 TEST_F(Replays, ARecordedRunReplaysToTheSameStateAndRecordsItselfAlike) {
-    Write("prefs.json", kTutorialWon);
+    Write("prefs.json", Saves());
     Write("mission.txt", kMission);
     Result r =
         Run({"--seed", "3", "--script", "mission.txt", "--record", "session.txt", "--dump-state", "a.json"});
@@ -83,7 +81,7 @@ TEST_F(Replays, TheSameSeedAndScriptRepeatAndAnotherSeedDoesNot) {
     std::string hashes[3];
     const char* seeds[3] = {"5", "5", "6"};
     for (int i = 0; i < 3; ++i) {
-        Write("prefs.json", kTutorialWon);
+        Write("prefs.json", Saves());
         const Result r = Run({"--seed", seeds[i], "--script", "mission.txt"});
         ASSERT_EQ(r.code, 0) << r.err;
         ASSERT_EQ(Json("battle.json")["scene"], "Stage_1");
@@ -154,7 +152,7 @@ TEST_F(Replays, ADamagedRecordingIsNamedByFileAndLineAndNothingSavedChanges) {
         {"a float that is none", "recording 1\nsave \"musVolume\" float nan\nquit\n",
          "line 2: save \"musVolume\": not a float"},
     };
-    Write("prefs.json", kTutorialWon);
+    Write("prefs.json", Saves());
     const std::string saved = Read("prefs.json");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

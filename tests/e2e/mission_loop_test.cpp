@@ -10,7 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "xvfb.h"
+#include "saves.h"
+#include "window_fixture.h"
 
 namespace fm::test {
 namespace {
@@ -19,27 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr int kW = 960, kH = 540;  // half the canvas: one pixel is two canvas units
 
-// A game that has won the tutorial mission and nothing else.
-const char* kTutorialWon = R"({
-  "ammoArr0": 0, "ammoArr1": 0, "ammoArr2": 3, "ammoArr3": 0, "ammoArr4": 0, "ammoArr5": 0,
-  "curLevel": 1, "herExp": 70, "herLevel": 1, "musVolume": 0.5, "numSave": 5,
-  "pricesArr0": 50, "pricesArr1": -1, "pricesArr2": -1, "pricesArr3": -1, "pricesArr4": -1, "pricesArr5": -1,
-  "soundVolume": 0.5, "stars": 0, "total_money": 25,
-  "upgradeArr0": 0, "upgradeArr1": -1, "upgradeArr2": 0, "upgradeArr3": -1, "upgradeArr4": -1,
-  "upgradeArr5": -1, "upgradeArr6": -1
-})";
-
-class MissionLoop : public ::testing::Test {
+class MissionLoop : public InAWindow {
   protected:
-    TempDir dir;
-    std::string display_;
-
-    void SetUp() override {
-        auto& d = VirtualDisplay::Get();
-        if (!d.ok()) GTEST_SKIP() << d.problem();
-        display_ = d.name();
-    }
-    std::string At(const std::string& name) const { return (dir.path / name).string(); }
     // Runs the game in a window through `script` (its lines joined), with the given extra options.
     void Play(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(At("script.txt")) << script;
@@ -51,11 +33,6 @@ class MissionLoop : public ::testing::Test {
         argv.insert(argv.end(), extra.begin(), extra.end());
         Process game(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir.path);
         ASSERT_EQ(game.Wait(240), 0) << game.Err();
-    }
-    nlohmann::json Json(const std::string& name) const {
-        std::ifstream in(dir.path / name);
-        EXPECT_TRUE(in) << name << " was not written";
-        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     }
     // Red flag pixels where mission 0's won mark stands: its button is at (120, 770) of the map sheet, the
     // flag 40 units right of and above it.

@@ -16,22 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "xvfb.h"
+#include "saves.h"
+#include "window_fixture.h"
 
 namespace fm::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A game that has won the tutorial mission: the map's attack button opens mission 1, a short battle.
-const char* kTutorialWon = R"({
-  "ammoArr0": 0, "ammoArr1": 0, "ammoArr2": 3, "ammoArr3": 0, "ammoArr4": 0, "ammoArr5": 0,
-  "curLevel": 1, "herExp": 70, "herLevel": 1, "musVolume": 0.3, "numSave": 5,
-  "pricesArr0": 50, "pricesArr1": -1, "pricesArr2": -1, "pricesArr3": -1, "pricesArr4": -1, "pricesArr5": -1,
-  "soundVolume": 0.7, "stars": 0, "total_money": 25,
-  "upgradeArr0": 0, "upgradeArr1": -1, "upgradeArr2": 0, "upgradeArr3": -1, "upgradeArr4": -1,
-  "upgradeArr5": -1, "upgradeArr6": -1
-})";
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -45,26 +36,12 @@ std::string Text(const fs::path& file) {
     return s.str();
 }
 
-class RecordedSession : public ::testing::Test {
+class RecordedSession : public InAWindow {
   protected:
-    TempDir dir;
-    std::string display_;
-
-    void SetUp() override {
-        auto& d = VirtualDisplay::Get();
-        if (!d.ok()) GTEST_SKIP() << d.problem();
-        display_ = d.name();
-    }
-    std::string At(const std::string& name) const { return (dir.path / name).string(); }
     // The player's own folders are this test's: a replay must leave them empty.
     std::vector<std::string> Env() const {
         return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "HOME=" + At("home"),
                 "XDG_DATA_HOME=" + At("home/data")};
-    }
-    nlohmann::json Json(const std::string& name) const {
-        std::ifstream in(dir.path / name);
-        EXPECT_TRUE(in) << name << " was not written";
-        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     }
     // The recording replayed headless; its state at the end.
     nlohmann::json Replay(const std::string& recording, std::vector<std::string> extra = {}) {
@@ -120,7 +97,7 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
     // The window's own frame lengths are in the recording, with the input and the run's options.
     const std::string session = Text(dir.path / "session.txt");
     for (const char* line : {"\nrecording 1\n", "\nseed 7\n", "\nlang en\n", "\nscreen 960 540\n",
-                             "\nsave \"total_money\" int 25\n", "\nsave \"musVolume\" float 0.3\n",
+                             "\nsave \"total_money\" int 25\n", "\nsave \"musVolume\" float 0.5\n",
                              "\nfocus lost\n", "\nkey-down Escape\n", "\nmove 700 280\n", "\nquit\n"})
         EXPECT_NE(session.find(line), std::string::npos) << line << " is not in\n" << session.substr(0, 2000);
     EXPECT_NE(session.find(" 0.0"), std::string::npos) << "no frame took other than 1/60 s in a window?";
