@@ -1,11 +1,11 @@
-// Recorded sessions in a real window: a mission played with presses, a drag over the battlefield, the
+// Recorded sessions in a real window: a mission played with presses, a drag of the crosshair, the
 // window losing and getting back its focus, the back key and the pause panel, recorded with --record and
 // replayed headless to the same state hash; the same recording repeats it every time and another seed does
 // not. And F9 pressed on the real keyboard: a numbered recording of the session so far, which replays to
 // the frame F9 ended it.
 //
-// When the crosshair and the ability buttons are in the battle, the mission's script below gains a drag of
-// the crosshair onto an enemy and a press of an ability; nothing else here changes.
+// When the ability buttons are in the battle, the mission's script below gains a press of one where it
+// says so; nothing else here changes.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -62,13 +62,16 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
                                        "press ScreenMap.StartLevel\n"
                                        "wait-scene Stage_1 10\n"
                                        "wait-shown skull 60\n"  // the first enemy has fallen
-                                       "down 600 300\n"         // a drag over the battlefield
+                                       "down 600 300\n"         // the crosshair dragged ahead
                                        "frames 2\n"
-                                       "move 640 290\n"
+                                       "move 700 300\n"
                                        "frames 2\n"
-                                       "move 700 280\n"
+                                       "dump dragging.json\n"
+                                       "move 820 300\n"
                                        "frames 2\n"
                                        "up\n"
+                                       // an ability's button goes here once the battle has them
+
                                        "frames 1\n"
                                        "dump battle.json\n"  // mid-battle, where the seed shows
                                        "focus lost\n"  // the battle waits paused while the window is away
@@ -98,7 +101,7 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
     const std::string session = Text(dir.path / "session.txt");
     for (const char* line : {"\nrecording 1\n", "\nseed 7\n", "\nlang en\n", "\nscreen 960 540\n",
                              "\nsave \"total_money\" int 25\n", "\nsave \"musVolume\" float 0.5\n",
-                             "\nfocus lost\n", "\nkey-down Escape\n", "\nmove 700 280\n", "\nquit\n"})
+                             "\nfocus lost\n", "\nkey-down Escape\n", "\nmove 820 300\n", "\nquit\n"})
         EXPECT_NE(session.find(line), std::string::npos) << line << " is not in\n" << session.substr(0, 2000);
     EXPECT_NE(session.find(" 0.0"), std::string::npos) << "no frame took other than 1/60 s in a window?";
 
@@ -110,8 +113,11 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
 
     // Stopped in the middle of the battle, the replay is where the window was then; with another seed the
     // enemies' timing and the bones differ. (Back on the map only the outcome is left, which may agree.)
-    const nlohmann::json battle = Json("battle.json");
+    const nlohmann::json battle = Json("battle.json"), dragging = Json("dragging.json");
     ASSERT_EQ(battle["scene"], "Stage_1");
+    EXPECT_EQ(dragging["aim"]["isMoved"], true) << "the drag took the crosshair";
+    EXPECT_EQ(battle["aim"]["isMoved"], false);
+    EXPECT_GT(battle["aim"]["x"].get<double>(), dragging["aim"]["x"].get<double>()) << "and it stayed ahead";
     const std::string frames = std::to_string(battle["frame"].get<long>());
     EXPECT_EQ(Replay("session.txt", {"--frames", frames})["stateHash"], battle["stateHash"]);
     EXPECT_NE(Replay("session.txt", {"--frames", frames, "--seed", "8"})["stateHash"], battle["stateHash"]);
