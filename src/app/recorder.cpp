@@ -21,7 +21,7 @@ std::string Shortest(T v) {
 
 // A name or a string as the script reads it: bare when it reads back as it stands, else in JSON quotes with
 // `#` escaped, so that no comment can start inside it.
-std::string Quoted(const std::string& s) {
+std::string JsonQuoted(const std::string& s) {
     std::string out = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     for (size_t at; (at = out.find('#')) != std::string::npos;) out.replace(at, 1, "\\u0023");
     return out;
@@ -29,7 +29,7 @@ std::string Quoted(const std::string& s) {
 std::string KeyName(const std::string& key) {
     const bool plain = !key.empty() && key.find_first_of("#\"") == std::string::npos && key.front() != ' ' &&
                        key.back() != ' ';
-    return plain ? key : Quoted(key);
+    return plain ? key : JsonQuoted(key);
 }
 
 std::string Point(const char* verb, fm::Vec2 p) {
@@ -51,13 +51,13 @@ void Recorder::Begin(const Start& start) {
     log_ += "screen " + Shortest(static_cast<long>(start.screen.x)) + " " +
             Shortest(static_cast<long>(start.screen.y)) + "\n";
     for (const auto& [key, value] : start.saves) {
-        log_ += "save " + Quoted(key);
+        log_ += "save " + JsonQuoted(key);
         if (const int* i = std::get_if<int>(&value))
             log_ += " int " + std::to_string(*i) + "\n";
         else if (const float* f = std::get_if<float>(&value))
             log_ += " float " + Shortest(*f) + "\n";  // the float's own shortest text: it reads back exactly
         else
-            log_ += " string " + Quoted(std::get<std::string>(value)) + "\n";
+            log_ += " string " + JsonQuoted(std::get<std::string>(value)) + "\n";
     }
     Write({});  // the header, to the file --record opened
 }
