@@ -46,7 +46,8 @@ void Aim::OnFrame() {
         object().SetPosition(
             {std::clamp(at.x, left, right), std::clamp(at.y, kLow, kHigh), object().position().z});
     }
-    if (fm::Input::releasedThisFrame()) Release();
+    // Let go, and not pressed again in the same frame (a quick second touch goes on dragging).
+    if (fm::Input::releasedThisFrame() && !fm::Input::pointerHeld()) Release();
 }
 
 void Aim::StartMove() {

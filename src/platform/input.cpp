@@ -28,6 +28,7 @@ const InputState& State() {
 
 void InputState::BeginFrame() {
     pointer_.pressed = pointer_.released = false;
+    pointer_.steps.clear();
     pressed_.clear();
     released_.clear();
     focusLost_ = focusGained_ = minimised_ = false;
@@ -41,9 +42,13 @@ void InputState::Apply(const InputEvents& events) {
                 pointer_.held = true;
                 pointer_.pressed = true;
                 pointer_.pressPosition = e.position;
+                pointer_.steps.push_back({true, e.position});
                 break;
             case PointerEvent::Kind::Up:
-                if (pointer_.held) pointer_.released = true;
+                if (pointer_.held) {
+                    pointer_.released = true;
+                    pointer_.steps.push_back({false, e.position});
+                }
                 pointer_.held = false;
                 break;
             case PointerEvent::Kind::Move:

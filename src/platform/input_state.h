@@ -14,6 +14,13 @@ class InputState {
     struct Pointer {
         Vec2 position, pressPosition;
         bool held = false, pressed = false, released = false;
+        // This frame's goings down and releases, in the order they happened, each where it happened: one
+        // frame may hold the release of one button and the press of the next (a quick double tap).
+        struct Step {
+            bool down = false;
+            Vec2 position;
+        };
+        std::vector<Step> steps;
     };
 
     // Starts a frame: what happened in the last one is over.

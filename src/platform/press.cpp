@@ -72,46 +72,60 @@ void PressRouter::DragSlider(Slider& s, Vec2 pixel) const {
 void PressRouter::Dispatch(const InputState::Pointer& pointer, Vec2 screen, const EngineParts& parts) {
     screen_ = screen;
     parts_ = &parts;
-    if (pointer.pressed) {
-        Button* b = nullptr;
-        Slider* sl = nullptr;
-        if (SceneObject* ui = UITarget(pointer.pressPosition, &b, &sl)) {
-            if (b && b->interactable) {
-                heldButton_ = ui;
-                b->held_ = true;
-            } else if (sl && sl->interactable) {
-                heldSlider_ = ui;
-                DragSlider(*sl, pointer.pressPosition);
-            }
-            if (auto* area = ui->GetComponent<PressArea>(); area && area->enabled) Press(*ui);
-        } else if (Camera* cam = Camera::main()) {
-            const Vec2 w = cam->ScreenToWorldPoint(pointer.pressPosition).XY();
-            if (TriggerArea* hit = parts.triggers.PressedAt(w)) Press(hit->object());
-        }
+    // In the order they happened: each release lets go of what was held (a click, if it is over the
+    // same button) before the next press is routed, so two taps that reach one frame click twice.
+    for (const InputState::Pointer::Step& step : pointer.steps) {
+        if (step.down)
+            GoDown(step.position);
+        else
+            LetGo(step.position);
     }
     if (heldSlider_ && pointer.held && !pointer.pressed) {
         if (auto* sl = heldSlider_->GetComponent<Slider>(); sl && sl->interactable)
             DragSlider(*sl, pointer.position);
     }
+    // A held button looks pressed while the pointer stays over it.
     if (heldButton_) {
-        Button* b = heldButton_->GetComponent<Button>();
-        Button* over = nullptr;
-        Slider* sl = nullptr;
-        SceneObject* under = UITarget(pointer.position, &over, &sl);
-        if (b) b->held_ = pointer.held && under == heldButton_.get();
-        if (pointer.released) {
-            if (b) b->held_ = false;
-            SceneObject* o = heldButton_.get();
-            heldButton_ = {};
-            if (b && under == o && b->interactable && b->IsActive() && b->onClick) {
-                auto click = b->onClick;  // the operation may rebind the button
-                click();
-            }
-        }
+        if (Button* b = heldButton_->GetComponent<Button>())
+            b->held_ = pointer.held && Under(pointer.position) == heldButton_.get();
     }
-    if (pointer.released) {
-        heldButton_ = {};
-        heldSlider_ = {};
+}
+
+SceneObject* PressRouter::Under(Vec2 pixel) const {
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    return UITarget(pixel, &button, &slider);
+}
+
+void PressRouter::GoDown(Vec2 pixel) {
+    Button* b = nullptr;
+    Slider* sl = nullptr;
+    if (SceneObject* ui = UITarget(pixel, &b, &sl)) {
+        if (b && b->interactable) {
+            heldButton_ = ui;
+            b->held_ = true;
+        } else if (sl && sl->interactable) {
+            heldSlider_ = ui;
+            DragSlider(*sl, pixel);
+        }
+        if (auto* area = ui->GetComponent<PressArea>(); area && area->enabled) Press(*ui);
+    } else if (Camera* cam = Camera::main()) {
+        const Vec2 w = cam->ScreenToWorldPoint(pixel).XY();
+        if (TriggerArea* hit = parts_->triggers.PressedAt(w)) Press(hit->object());
+    }
+}
+
+void PressRouter::LetGo(Vec2 pixel) {
+    heldSlider_ = {};
+    if (!heldButton_) return;
+    SceneObject* o = heldButton_.get();
+    heldButton_ = {};
+    Button* b = o->GetComponent<Button>();
+    if (!b) return;
+    b->held_ = false;
+    if (Under(pixel) == o && b->interactable && b->IsActive() && b->onClick) {
+        auto click = b->onClick;  // the operation may rebind the button
+        click();
     }
 }
 

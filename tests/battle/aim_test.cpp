@@ -72,6 +72,22 @@ TEST_F(AimTest, APressAnywhereOnTheFieldDragsItWithTheFingerUntilItLetsGo) {
     EXPECT_EQ(AimAt().z, z);
 }
 
+TEST_F(AimTest, AFingerLiftedAndPutDownAgainInOneFrameGoesOnDragging) {
+    StartStanding();
+    for (const bool wasDragging : {true, false}) {
+        SCOPED_TRACE(wasDragging ? "it was dragging" : "it was at rest");
+        if (wasDragging) Down({2, 1});
+        game.backend.PointerUp(Screen({2, 1}));
+        game.backend.PointerDown(Screen({6, 2}));
+        game.Frames(1);
+        EXPECT_TRUE(aim().isMoved) << "the second touch holds it";
+        Move({8, 3});
+        ExpectAt(AimAt(), {8, 3}, "and it follows that finger");
+        Up({8, 3});
+        EXPECT_FALSE(aim().isMoved);
+    }
+}
+
 struct LimitCase {
     const char* name;
     fm::Vec2 pointer, rests;  // the camera at 7: x from 1 to 15, y from -2 to 4

@@ -39,6 +39,30 @@ TEST_F(SettingsTest, OpensOverTheMapWithTheVolumesAndCaptions) {
     EXPECT_EQ(gm().sceenName, "Map");
 }
 
+TEST_F(SettingsTest, TwoButtonsTappedOnConsecutiveFramesBothClick) {
+    // A quick double tap: the first finger's release and the second's press reach the same frame.
+    auto centre = [&](const char* name) {
+        fm::Rect r;
+        EXPECT_TRUE(fm::CanvasRectOf(Named(name), r)) << name;
+        return fm::CanvasScreen(game.backend.ScreenSize()).ToScreen(r.Center());
+    };
+    const float music = gm().musVolume, sound = gm().soundVolume;
+    const int before = clicks();
+    const fm::Vec2 musicDown = centre("ScreenSettings.Min_Mus"),
+                   soundDown = centre("ScreenSettings.Min_Sound");
+    game.backend.PointerDown(musicDown);
+    game.Frames(1);
+    game.backend.PointerUp(musicDown);
+    game.backend.PointerDown(soundDown);
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(gm().musVolume, music - 0.1f) << "the first button clicked on its release";
+    EXPECT_FLOAT_EQ(gm().soundVolume, sound) << "the second is held, not clicked yet";
+    game.backend.PointerUp(soundDown);
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(gm().soundVolume, sound - 0.1f);
+    EXPECT_EQ(clicks(), before + 2);
+}
+
 struct Steps {
     const char* name;
     const char* button;

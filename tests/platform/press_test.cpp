@@ -1,6 +1,7 @@
 // Presses: which object a pointer going down reaches, buttons, press areas and sliders.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,57 @@ TEST(Presses, AButtonClicksOnlyWhenReleasedOverItselfAfterGoingDownOnIt) {
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_EQ(heldAfterDown, c.down.x != off.x);
         EXPECT_FALSE(button.held());
+    }
+}
+
+TEST(Presses, EveryReleaseIsHandledBeforeTheNextPressInTheSameFrame) {
+    // Each frame's pointer events, as letters: a, b down on button A or B; x down off both; A, B, X up
+    // over A, over B, off both.
+    struct Case {
+        const char* label;
+        std::vector<std::string> frames;
+        const char* clicks;     // in the order they came
+        const char* heldAtEnd;  // the button that looks pressed after the last frame
+    };
+    const Case cases[] = {
+        {"two taps on consecutive frames", {"a", "Ab", "B"}, "AB", ""},
+        {"two whole taps in one frame", {"aAbB"}, "AB", ""},
+        {"a tap in one frame", {"aA"}, "A", ""},
+        {"A let go, B pressed and still held", {"a", "Ab"}, "A", "B"},
+        {"A let go off it, then B tapped", {"a", "Xb", "B"}, "B", ""},
+        {"a tap off both, then a press on A", {"xXa"}, "", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UIWorld w;
+        SceneObject& canvas = w.MakeCanvas("Canvas");
+        const Vec2 atA{600, 540}, atB{1300, 540}, off{100, 100};
+        std::string clicks;
+        Button* buttons[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            SceneObject& o = w.Element(canvas, i ? "B" : "A", i ? atB : atA, {300, 120});
+            o.AddComponent<Image>();
+            buttons[i] = &o.AddComponent<Button>();
+            buttons[i]->onClick = [&clicks, i] { clicks += i ? 'B' : 'A'; };
+        }
+        for (const std::string& frame : c.frames) {
+            for (const char e : frame) {
+                const char lower = static_cast<char>(std::tolower(e));
+                const Vec2 at = UIWorld::Screen(lower == 'a' ? atA : lower == 'b' ? atB : off);
+                if (std::islower(e)) {
+                    w.backend.PointerDown(at);
+                } else {
+                    w.backend.PointerMove(at);
+                    w.backend.PointerUp(at);
+                }
+            }
+            w.engine.RunFrame();
+        }
+        EXPECT_EQ(clicks, c.clicks);
+        std::string held;
+        if (buttons[0]->held()) held += 'A';
+        if (buttons[1]->held()) held += 'B';
+        EXPECT_EQ(held, c.heldAtEnd);
     }
 }
 

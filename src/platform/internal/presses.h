@@ -21,6 +21,9 @@ class PressRouter {
 
   private:
     SceneObject* UITarget(Vec2 pixel, Button** button, Slider** slider) const;
+    SceneObject* Under(Vec2 pixel) const;  // the UI target at a pixel, whatever it is
+    void GoDown(Vec2 pixel);               // routes a press
+    void LetGo(Vec2 pixel);                // releases what is held, clicking a button it is still over
     void DragSlider(Slider& s, Vec2 pixel) const;
 
     Vec2 screen_;
