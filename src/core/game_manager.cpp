@@ -18,8 +18,9 @@ std::string LanguageForDevice() {
 
 bool TransitionShowing() {
     const GameManager* gm = GameManager::instance;
-    return gm && gm->blackScreen && gm->blackScreen->object().activeInHierarchy() &&
-           gm->blackScreen->color.a > 0.0f;
+    if (!gm || !gm->blackScreen || !gm->blackScreen->object().activeInHierarchy()) return false;
+    // The fade to black starts clear: in its first frame it is under way before it shows.
+    return gm->blackScreen->color.a > 0.0f || fm::Tweens::IsRunningOn(gm->blackScreen->object());
 }
 
 GameManager::~GameManager() {

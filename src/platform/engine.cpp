@@ -497,7 +497,7 @@ void Engine::ResumeRoutines() {
 
 void Engine::AdvanceTweensAndAnimators() {
     const float dt = time_.deltaTime;
-    parts_->tweens.Advance(dt);
+    parts_->tweens.Advance(time_.time);
     AdvanceAnimators(parts_->animators, dt);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/internal/engine_parts.h"
+#include "platform/routine.h"
 #include "platform/ui.h"
 
 namespace fm {
@@ -45,6 +46,7 @@ Tween& Make(SceneObject& o, Tween::Kind kind, Vec3 to, float duration) {
     t->target = o.id();
     t->to = to;
     t->duration = duration;
+    t->start = detail::WaitClock();
     return Parts().tweens.Add(std::move(t));
 }
 }  // namespace
@@ -77,6 +79,10 @@ int Tweens::Running() {
     return Parts().tweens.count();
 }
 
+bool Tweens::IsRunningOn(const SceneObject& o) {
+    return Parts().tweens.IsRunningOn(o.id());
+}
+
 // ---- the running tweens
 
 Tween& TweenSystem::Add(std::unique_ptr<Tween> t) {
@@ -93,13 +99,18 @@ void TweenSystem::Cancel(ObjectId target) {
         if (t->target == target) t->cancelled = true;
 }
 
+bool TweenSystem::IsRunningOn(ObjectId target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const auto& t) { return !t->cancelled && t->target == target; });
+}
+
 void TweenSystem::CancelOrphans() {
     const EngineParts& parts = Parts();
     for (auto& t : tweens_)
         if (!parts.LookUp(t->target)) t->cancelled = true;
 }
 
-void TweenSystem::Advance(float dt) {
+void TweenSystem::Advance(double now) {
     const EngineParts& parts = Parts();
     const size_t n = tweens_.size();  // tweens made by completion calls start with the next frame
     for (size_t i = 0; i < n; ++i) {
@@ -110,8 +121,7 @@ void TweenSystem::Advance(float dt) {
             t->cancelled = true;
             continue;
         }
-        t->elapsed += dt;
-        const double active = t->elapsed - t->delay;  // seconds since the delay ended
+        const double active = now - t->start - t->delay;  // seconds since the delay ended
         if (active + kWaitSlack < 0) continue;
         if (!t->started) {
             t->started = true;

@@ -37,13 +37,15 @@ class Tween {
     bool started = false;  // `from` is taken when the delay is over (moves)
     float duration = 0.0f;
     float delay = 0.0f;
-    double elapsed = 0.0;  // summed in double: a float sum of 1/60 s frames falls short and ends a frame late
+    double start = 0.0;  // the game time it was made at: it runs from then, not from its frame's start
     Ease ease = Ease::Default;
     std::function<void()> onComplete;
     bool cancelled = false;
 };
 
-// The tweening library. Tweens run on game time, after routines; a tween whose object is gone is dropped.
+// The tweening library. Tweens run on game time from the moment they are made, as timed waits do: one of
+// d seconds made at time t ends in the first frame whose time reaches t + d (one of 0 s in its own frame,
+// unless a completion call made it). They advance after the routines; one whose object is gone is dropped.
 class Tweens {
   public:
     // Back to the default settings: default easing and no tweens running.
@@ -54,6 +56,8 @@ class Tweens {
     static Tween& ColorTo(Image& image, Color from, Color to, float duration);
     static void Cancel(SceneObject& o);
     static int Running();
+    // A tween on this object has not ended yet (one waiting out its delay counts).
+    static bool IsRunningOn(const SceneObject& o);
     // The curve that Ease::Default stands for.
     static Ease defaultEase;
 };

@@ -127,6 +127,21 @@ TEST(Loader, EveryTransitionKeepsItsTimelineAndStartsTheMusicOfItsScene) {
     }
 }
 
+// Started by a button inside a frame, a transition keeps its timeline to the frame: the scene comes
+// 30 frames (0.5 s) after the press, the music 0.4 + 1.5 s after it, not a frame early.
+TEST(Loader, AButtonsTransitionKeepsItsTimelineToTheFrame) {
+    fm::PreferencesStore store;
+    Game game(store);
+    game.StartToMap();
+    game.Tap("ScreenMap.StartLevel");  // clicked in the second of its frames
+    const uint64_t pressed = game.engine.clock().frame;
+    ASSERT_EQ(game.gm().sceenName, "Stage_0");
+    ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Stage_0"; }, 100));
+    EXPECT_EQ(game.engine.clock().frame - pressed, 30u);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Settled(); }, 200));
+    EXPECT_EQ(game.engine.clock().frame - pressed, 114u);
+}
+
 TEST(Loader, ANewerTransitionBeforeTheLoadSendsBothLoadsToItsScene) {
     fm::PreferencesStore store;
     Game game(store);

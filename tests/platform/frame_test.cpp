@@ -107,7 +107,7 @@ class PhaseSetup : public Script {
         other.SetPosition({0.8f, 0, 0});
         other.AddComponent<BoxArea>();
         SceneObject& mover = e.CreateObject("Mover");
-        Tweens::MoveX(mover, 1.0f, 0.02f).OnComplete([] { Note("tween complete"); });
+        Tweens::MoveX(mover, 1.0f, 0.01f).OnComplete([] { Note("tween complete"); });
     }
 };
 

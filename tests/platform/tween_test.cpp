@@ -146,6 +146,76 @@ TEST(Tweens, CancelStopsThemWhereTheyAreWithoutACall) {
 }
 
 // A completion call may start the next tween, as chained UI animations do.
+// Starts a tween from inside one phase of a frame and notes the game time of the frame it completes in.
+class TweenStarter : public Script {
+  public:
+    enum class From { Step, FrameCall, Routine } from = From::FrameCall;
+    float duration = 0;
+    double startedAt = -1, doneAt = -1;
+    uint64_t startedFrame = 0, doneFrame = 0;
+
+    void OnStep() override {
+        if (from == From::Step) Start();
+    }
+    void OnFrame() override {
+        if (from == From::FrameCall) Start();
+        if (from == From::Routine && startedAt < 0) StartRoutine("later", Later());
+    }
+    Routine Later() {
+        co_await NextFrame();
+        Start();
+    }
+    void Start() {
+        if (startedAt >= 0) return;
+        const Engine::TimeState& clock = Engine::Current().clock();
+        startedAt = clock.inStep ? clock.fixedTime : clock.time;  // a step's time is the fixed clock
+        startedFrame = Time::frameCount();
+        Tweens::MoveX(object(), 1.0f, duration).OnComplete([this] {
+            doneAt = Engine::Current().clock().time;
+            doneFrame = Time::frameCount();
+        });
+    }
+};
+
+TEST(Tweens, RunFromTheMomentTheyStartAndEndInTheFirstFrameThatReachesTheirEnd) {
+    using From = TweenStarter::From;
+    const std::pair<From, const char*> places[] = {
+        {From::Step, "a physics step"}, {From::FrameCall, "a per-frame call"}, {From::Routine, "a routine"}};
+    for (const auto& [from, where] : places) {
+        for (const float duration : {0.0f, 0.01f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(std::string(where) + ", " + std::to_string(duration) + " s");
+            World w;
+            w.Frames(7);  // not on a whole step: a step's clock lags the frame's
+            auto& starter = w.engine.CreateObject("O").AddComponent<TweenStarter>();
+            starter.from = from;
+            starter.duration = duration;
+            for (int i = 0; i < 200 && starter.doneAt < 0; ++i) w.engine.RunFrame();
+            ASSERT_GE(starter.startedAt, 0);
+            ASSERT_GE(starter.doneAt, 0) << "never completed";
+            const double end = starter.startedAt + duration;
+            constexpr double kSlack = 1e-5;  // sums of frame times land a hair off the exact instant
+            EXPECT_GE(starter.doneAt, end - kSlack) << "not before its time";
+            EXPECT_LT(starter.doneAt - 1.0 / 60, end - kSlack) << "nor a frame after it";
+            if (duration == 0) EXPECT_EQ(starter.doneFrame, starter.startedFrame) << "in its own frame";
+        }
+    }
+}
+
+TEST(Tweens, StartedWithinAFrameTheyAreAsFarAlongAsTheTimeSinceTheyStarted) {
+    World w;
+    w.Frames(3);
+    auto& starter = w.engine.CreateObject("O").AddComponent<TweenStarter>();
+    starter.duration = 0.5f;
+    w.Frames(1);  // started in this frame's per-frame call
+    EXPECT_EQ(starter.object().position().x, 0.0f) << "no time has passed since it started";
+    w.Frames(15);
+    EXPECT_NEAR(starter.object().position().x, 0.5f, 1e-5f);
+    w.Frames(14);
+    EXPECT_LT(starter.doneAt, 0);
+    w.Frames(1);
+    EXPECT_NEAR(starter.doneAt - starter.startedAt, 0.5, 1e-5);
+}
+
 TEST(Tweens, ACompletionCallCanChainTheNextTween) {
     World w;
     SceneObject& o = w.engine.CreateObject("O");

@@ -48,7 +48,7 @@ struct Game {
     // No transition under way: the black image is clear and the music has been started.
     bool Settled() const {
         const GameManager* gm = GameManager::instance;
-        return gm && gm->blackScreen && gm->blackScreen->color.a == 0.0f && SoundManager::instance &&
+        return gm && !TransitionShowing() && SoundManager::instance &&
                SoundManager::instance->musicSource->IsPlaying();
     }
 

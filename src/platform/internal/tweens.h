@@ -15,9 +15,10 @@ class TweenSystem {
     // Drops every tween, without its completion call.
     void Clear() { tweens_.clear(); }
     void Cancel(ObjectId target);
+    bool IsRunningOn(ObjectId target) const;
     int count() const { return static_cast<int>(tweens_.size()); }
-    // Moves every tween on by `dt` seconds of game time; completion calls run as each lands.
-    void Advance(float dt);
+    // Moves every tween on to game time `now`; completion calls run as each lands.
+    void Advance(double now);
     // A tween whose object went in the sweep must not touch it.
     void CancelOrphans();
 
