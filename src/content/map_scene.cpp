@@ -312,7 +312,7 @@ Slider& VolumeRow(SceneObject& panel, ScreenSettings& s, const std::string& slid
 
 ScreenReset& BuildResetPanel(SceneObject& canvas) {
     SceneObject* panel = nullptr;
-    SceneObject& root = PanelRoot("ScreenReset", canvas, "UI/PanelSmall", {760, 460}, panel);
+    SceneObject& root = PanelRoot("screenReset", canvas, "UI/PanelSmall", {760, 460}, panel);
     auto& reset = root.AddComponent<ScreenReset>();
     TakeBack(root, reset, &ScreenReset::Close);
     reset.attantionTxt =

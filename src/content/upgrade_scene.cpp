@@ -39,7 +39,7 @@ void BuildButton(SceneObject& column, int slot, int level) {
 }
 
 DialogUpgrade& BuildDialog(SceneObject& canvas) {
-    SceneObject& root = UIFill("DialogUpgrade", canvas);
+    SceneObject& root = UIFill("dialog", canvas);
     AddImage(root, "UI/White", Color{0.05f, 0.06f, 0.04f, 0.66f});  // keeps presses from the buttons
     auto& d = root.AddComponent<DialogUpgrade>();
     TakeBack(root, d, &DialogUpgrade::Close);

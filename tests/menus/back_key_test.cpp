@@ -28,9 +28,9 @@ TEST_P(BackKeyTest, ClosesTheTopmostPanelOfTheMap) {
 
     game.Tap("ScreenSettings.Init");
     game.Tap("ScreenSettings.Open_Reset_Data");
-    ASSERT_TRUE(Shown("ScreenReset"));
+    ASSERT_TRUE(Shown("screenReset"));
     Back();
-    EXPECT_FALSE(Shown("ScreenReset")) << "the dialog closes: the settings gave way to it";
+    EXPECT_FALSE(Shown("screenReset")) << "the dialog closes: the settings gave way to it";
     EXPECT_FALSE(Shown("ScreenSettings"));
     game.Tap("ScreenSettings.Init");
     Back();

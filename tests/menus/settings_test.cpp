@@ -184,8 +184,8 @@ TEST_F(ResetTest, YesStartsANewGameKeepingTheVolumes) {
     const float mus = gm().musVolume, sound = gm().soundVolume;
     game.Tap("ScreenSettings.Open_Reset_Data");
     EXPECT_FALSE(Shown("ScreenSettings"));
-    EXPECT_TRUE(Shown("ScreenReset"));
-    auto& reset = *Named("ScreenReset").GetComponent<ScreenReset>();
+    EXPECT_TRUE(Shown("screenReset"));
+    auto& reset = *Named("screenReset").GetComponent<ScreenReset>();
     EXPECT_EQ(reset.attantionTxt->text, "Attention!");
     EXPECT_EQ(reset.textTxt->text, "It will erase your\n current progtess.\n Reset?");
     EXPECT_EQ(reset.yesTxt->text, "Yes");
@@ -210,7 +210,7 @@ TEST_F(ResetTest, YesStartsANewGameKeepingTheVolumes) {
     EXPECT_FALSE(Shown("ScreenMap.OpenAmmo"));
     EXPECT_FALSE(Shown("ScreenMap.OpenUpgrade"));
     EXPECT_EQ(map().numMoneyTxt->text, "0");
-    EXPECT_FALSE(Shown("ScreenReset"));
+    EXPECT_FALSE(Shown("screenReset"));
 }
 
 TEST_F(ResetTest, NoOrCloseChangesNothingAndLeavesBothPanelsHidden) {
@@ -221,7 +221,7 @@ TEST_F(ResetTest, NoOrCloseChangesNothingAndLeavesBothPanelsHidden) {
         const int before = clicks();
         game.Tap(leave);
         EXPECT_EQ(clicks(), before + 1);
-        EXPECT_FALSE(Shown("ScreenReset")) << leave;
+        EXPECT_FALSE(Shown("screenReset")) << leave;
         EXPECT_FALSE(Shown("ScreenSettings")) << leave;
         EXPECT_EQ(gm().curLevel, 7);
         EXPECT_EQ(gm().total_money, 900);

@@ -29,7 +29,7 @@ TEST_F(UpgradeTest, ANewGameShowsThePistolAndKnifeOwnedAndEveryOtherLevelGreyWit
     NewGame(0, 0);
     Open("Upgrade");
     EXPECT_EQ(shop().starsNum->text, "0");
-    EXPECT_FALSE(Shown("DialogUpgrade"));
+    EXPECT_FALSE(Shown("dialog"));
     for (int id = 0; id < 7; ++id)
         for (int level = 0; level < 4; ++level) {
             SCOPED_TRACE(Name(id, level));
@@ -57,7 +57,7 @@ TEST_P(UpgradeOffers, TheDialogOffersOnlyTheSlotsNextLevel) {
     gm().upgradeArr[o.id] = o.slotValue;
     Open("Upgrade");
     game.Tap(Name(o.id, o.level));
-    ASSERT_TRUE(Shown("DialogUpgrade"));
+    ASSERT_TRUE(Shown("dialog"));
     EXPECT_TRUE(dialog().isOpen);
     EXPECT_EQ(buyPicture(), o.buy);
     EXPECT_EQ(dialog().priceNum->text, std::to_string(o.level + 1)) << "the price shows either way";
@@ -98,7 +98,7 @@ TEST_P(UpgradePurchases, BuyTheNextLevelForItsStarsOrNothing) {
     EXPECT_EQ(gm().upgradeArr[p.id], p.bought ? p.level : p.slotValue);
     EXPECT_EQ(shop().starsNum->text, std::to_string(p.starsAfter));
     EXPECT_EQ(dialog().isOpen, !p.bought) << "a purchase closes the dialog; a refusal leaves it open";
-    EXPECT_EQ(Shown("DialogUpgrade"), !p.bought);
+    EXPECT_EQ(Shown("dialog"), !p.bought);
     BtnUpgrade& b = button(p.id, p.level);
     EXPECT_EQ(PictureOf(b.img.get()), p.bought ? UpgradeIcon(p.id, p.level) : GreyIcon(p.id, p.level));
     EXPECT_EQ(b.num->activeSelf(), !p.bought);
@@ -142,7 +142,7 @@ TEST_F(UpgradeTest, ButtonsIgnorePressesWhileTheDialogIsOpen) {
     EXPECT_EQ(dialog().nameTxt->text, name);
     EXPECT_EQ(dialog()._level, 0);
     game.Tap("DialogUpgrade.Close");
-    EXPECT_FALSE(Shown("DialogUpgrade"));
+    EXPECT_FALSE(Shown("dialog"));
     EXPECT_EQ(gm().stars, 5) << "closing buys nothing";
     game.Tap(Name(3, 2));
     EXPECT_EQ(dialog()._level, 2);
@@ -221,7 +221,7 @@ TEST_F(UpgradeTest, TheBackKeyClosesTheDialogAndThenLeaves) {
         game.Tap(Name(1, 0));
         Back(key);
         EXPECT_FALSE(dialog().isOpen);
-        EXPECT_FALSE(Shown("DialogUpgrade"));
+        EXPECT_FALSE(Shown("dialog"));
         EXPECT_FALSE(shop().isQuite) << "the screen stays";
         Back(key);
         EXPECT_TRUE(shop().isQuite);
