@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,10 +19,13 @@
 #include "app/recorder.h"
 #include "app/script_runner.h"
 #include "app/session_backend.h"
+#include "app/simulate.h"
+#include "bot/autoplay.h"
 #include "content/assets.h"
 #include "content/demo_scene.h"
 #include "content/mission.h"
 #include "content/scenes.h"
+#include "core/campaign.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
@@ -61,15 +65,24 @@ struct Options {
     std::string assets;
     bool checkMissions = false;
     bool version = false;
+    bool autoplay = false;
+    fm::AutoplayOptions bot;
+    std::string autoplayLog;
+    uint64_t simulate = 0;  // runs; 0: no simulation
+    SimulateOptions sim;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     fm::Report("command line", why);
-    std::fprintf(stderr,
-                 "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
-                 "                     [--scene NAME] [--script FILE] [--record FILE] [--dump-state FILE]\n"
-                 "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
-                 "                     [--no-ads] [--assets DIR] [--check-missions] [--version]\n");
+    std::fprintf(
+        stderr,
+        "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
+        "                     [--scene NAME] [--script FILE] [--record FILE] [--dump-state FILE]\n"
+        "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
+        "                     [--no-ads] [--assets DIR] [--check-missions] [--version]\n"
+        "                     [--autoplay [full|passive]] [--autoplay-until N] [--autoplay-log FILE]\n"
+        "                     [--simulate RUNS [--simulate-out FILE] [--simulate-missions A-B]\n"
+        "                      [--simulate-jobs N]]\n");
     std::exit(kBadCommandLine);
 }
 
@@ -155,10 +168,32 @@ Options Parse(int argc, char** argv) {
             o.windowGiven = true;
         } else if (a == "--record") {
             o.record = text();
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < argc &&
+                (std::strcmp(argv[i + 1], "full") == 0 || std::strcmp(argv[i + 1], "passive") == 0))
+                o.bot.style = std::strcmp(argv[++i], "passive") == 0 ? fm::AutoplayOptions::Style::Passive
+                                                                     : fm::AutoplayOptions::Style::Full;
+        } else if (a == "--autoplay-until") {
+            o.bot.lastMission = static_cast<int>(Number(a, value(), 0, kMissionCount - 1));
+        } else if (a == "--autoplay-log") {
+            o.autoplayLog = text();
+        } else if (a == "--simulate") {
+            o.simulate = Number(a, value(), 1, 100000);
+        } else if (a == "--simulate-out") {
+            o.sim.out = text();
+        } else if (a == "--simulate-missions") {
+            const std::string v = text();
+            if (!ParseMissionRange(v, o.sim.firstMission, o.sim.lastMission))
+                Usage("--simulate-missions wants A-B or one mission, from 0 to " +
+                      std::to_string(kMissionCount - 1) + ", not " + fm::Quoted(v));
+        } else if (a == "--simulate-jobs") {
+            o.sim.jobs = static_cast<int>(Number(a, value(), 1, 1024));
         } else {
             Usage("unknown option " + fm::Quoted(a));
         }
     }
+    if (o.autoplay && !o.script.empty()) Usage("--autoplay and --script both drive the pointer: give one");
     return o;
 }
 
@@ -209,6 +244,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (opt.checkMissions) return CheckMissions();
+    if (opt.simulate > 0) {
+        SimulateOptions sim = opt.sim;
+        sim.runs = static_cast<int>(opt.simulate);
+        sim.seed = opt.seeded ? opt.seed : 1;
+        sim.passive = opt.bot.style == fm::AutoplayOptions::Style::Passive;
+        sim.assets = opt.assets;
+        return Simulate(sim, argv[0]);
+    }
 
     ScriptRunner script;
     if (!opt.script.empty()) {
@@ -311,6 +354,20 @@ int main(int argc, char** argv) {
         script.Attach(engine, {.frameSeconds = [&](double s) { session.SetFrameSeconds(s); },
                                .screen = [&](fm::Vec2 size) { session.SetScreen(size); },
                                .queued = [&](const fm::InputEvents& e) { recorder.Scripted(e); }});
+    fm::AutoplayOptions botOptions = opt.bot;
+    botOptions.quitWhenDone = opt.headless;
+    fm::Autoplay bot(botOptions);
+    std::ofstream botLog;
+    if (opt.autoplay) {
+        if (!opt.autoplayLog.empty()) {
+            botLog.open(opt.autoplayLog, std::ios::trunc);
+            if (!botLog) Usage("--autoplay-log: cannot write " + fm::Quoted(opt.autoplayLog));
+            bot.onAttempt = [&botLog](const fm::Attempt& a) { botLog << fm::AttemptLine(a) << std::endl; };
+        }
+        // What the bot does goes into a recording as a script's input would.
+        bot.onQueued = [&](const fm::InputEvents& e) { recorder.Scripted(e); };
+        bot.Attach(engine);
+    }
 
     engine.Run(opt.frames);
     recorder.Finish();

@@ -173,6 +173,13 @@ TEST_F(App, BadOptionsAreAClearErrorWithCode2) {
         {"--script", At("no-such-script.txt")},
         {"--dump-state"},
         {"--record", At("no-such-folder/session.txt")},
+        {"--autoplay-until", "20"},
+        {"--autoplay", "--script", At("run.txt")},
+        {"--simulate", "0"},
+        {"--simulate-missions", "5-3"},
+        {"--simulate-missions", "0-20"},
+        {"--simulate-missions", "two"},
+        {"--simulate-jobs", "0"},
     };
     for (const auto& args : cases) {
         std::string shown;

@@ -1,0 +1,26 @@
+// --simulate RUNS: the bot plays the campaign RUNS times, one process per run with its own seed, as many
+// at once as there are cores, and the battles it fought are summed up per mission: as a table on stdout
+// and, with --simulate-out FILE, as JSON ({"missions": [...]}: docs/autoplay.md lists the keys).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/campaign.h"
+
+struct SimulateOptions {
+    int runs = 1;
+    uint64_t seed = 1;  // of the first run; run i has seed + i
+    std::string out;    // the JSON file, or none
+    int firstMission = 0, lastMission = kMissionCount - 1;
+    int jobs = 0;          // processes at once; 0: one per core
+    bool passive = false;  // the hero who only walks and fires, one try of each mission from a new game
+    std::string assets;    // --assets for the runs
+};
+
+// Parses "A-B" or "A" into a range of missions; false when it is not one of 0..kMissionCount-1.
+bool ParseMissionRange(const std::string& text, int& first, int& last);
+
+// Runs the simulation with the binary `self`; returns the exit code (0, or 1 when a run failed).
+int Simulate(const SimulateOptions& options, const std::string& self);
