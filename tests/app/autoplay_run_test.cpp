@@ -20,7 +20,7 @@ TEST_F(App, TheBotsRunRepeatsExactlyForItsSeed) {
                  "3", "--autoplay-log", At(name + ".log"), "--dump-state", At(name + "_end.json")},
                 false);
         ASSERT_EQ(r.code, 0) << r.err;
-        logs.push_back(Text(name + ".log"));
+        logs.push_back(Read(name + ".log"));
         ends.push_back(Json(name + "_end.json"));
     }
     EXPECT_EQ(logs[0], logs[1]);

@@ -124,7 +124,13 @@ TEST_F(AutoplayTest, ShopsByItsPrioritiesThenAttacks) {
 }
 
 TEST_F(AutoplayTest, TriesALostMissionAgainThenGivesUp) {
-    gm().curLevel = 8;  // enemies of mission 8 against a new game's hero
+    // Mission 8 here is a rifleman no hero survives.
+    game.engine.RegisterScene("Stage_8", [] {
+        LevelManager& lm = fm::BuildBattlefield({});
+        fm::PlaceHero(lm, {0, 0, 0});
+        fm::PlacePlainEnemy({12, -1.86f, fm::kEnemyZ}, 100, 100, 1);
+    });
+    gm().curLevel = 8;
     game.engine.LoadScene("Map");
     game.Frames(2);
     fm::Autoplay bot({.maxTries = 2, .quitWhenDone = false});
