@@ -1,13 +1,18 @@
-// The missions that ship: each reads back as written (defaults where the file is silent), has its
-// region's theme, and the first four are the tutorial and the short battles of plain riflemen.
+// The missions that ship: each reads back as written (defaults where the file is silent) and has its
+// region's theme; together they are one campaign, in which every mission brings something new, every
+// kind, projectile and hazard is met, and the gunship waits at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "content/hazard_rigs.h"
 #include "content/mission.h"
 #include "core/campaign.h"
 
@@ -49,10 +54,6 @@ TEST_P(ShippedMission, ReadsBackAsWritten) {
         EXPECT_EQ(p.Number("dam_level"), e.value("dam_level", 1.0f));
         EXPECT_EQ(p.Number("delay"), e.value("delay", 5.0f));
     }
-    if (n <= 3) {
-        for (const fm::Placement& p : m.mission->enemies) EXPECT_EQ(p.kind, "E_Base");
-        EXPECT_LE(m.mission->stopLineX, 100.0f) << "a short battle";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, ShippedMission, ::testing::Range(0, kMissionCount));
@@ -92,7 +93,6 @@ TEST(ShippedMissions, EveryPropIsMetAndEveryBarrierHasItsSwitch) {
     EXPECT_EQ(seen, (std::set<std::string>{"Box", "BoxElectro", "Electro"}));
 }
 
-// The campaign lays the missions out later; meanwhile every kind of enemy fights somewhere.
 TEST(ShippedMissions, EveryKindOfEnemyFightsInSomeMission) {
     fm::ClearPlaceables();
     fm::RegisterPlaceableKinds();
@@ -102,9 +102,96 @@ TEST(ShippedMissions, EveryKindOfEnemyFightsInSomeMission) {
         ASSERT_TRUE(m.ok()) << m.Text();
         for (const fm::Placement& p : m.mission->enemies) placed.insert(p.kind);
     }
-    for (const std::string& kind : fm::PlaceableNames())
-        if (fm::FindPlaceable(kind)->role == fm::PlaceableRole::Enemy)
+    for (const std::string& kind : fm::PlaceableNames()) {
+        if (fm::FindPlaceable(kind)->role == fm::PlaceableRole::Enemy) {
             EXPECT_TRUE(placed.count(kind)) << kind;
+        }
+    }
+}
+
+class Campaign : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fm::ClearPlaceables();
+        fm::RegisterPlaceableKinds();
+        for (int n = 0; n < kMissionCount; ++n) {
+            fm::MissionLoad m = fm::LoadMission(n);
+            ASSERT_TRUE(m.ok()) << m.Text();
+            missions.push_back(std::move(*m.mission));
+        }
+    }
+    // What a mission puts on the field: its kinds of enemies and props.
+    static std::set<std::string> Kinds(const fm::Mission& m) {
+        std::set<std::string> kinds;
+        for (const fm::Placement& p : m.enemies) kinds.insert(p.kind);
+        for (const fm::Placement& p : m.props) kinds.insert(p.kind);
+        return kinds;
+    }
+    std::vector<fm::Mission> missions;
+};
+
+// After the tutorial no mission is only a rerun of an earlier one: each brings a kind or a prop not met
+// before, or puts together what no earlier mission had together.
+TEST_F(Campaign, EveryMissionBringsSomethingNew) {
+    for (size_t n = 1; n < missions.size(); ++n) {
+        const std::set<std::string> kinds = Kinds(missions[n]);
+        for (size_t earlier = 0; earlier < n; ++earlier) {
+            const std::set<std::string> before = Kinds(missions[earlier]);
+            const bool within = std::includes(before.begin(), before.end(), kinds.begin(), kinds.end());
+            EXPECT_FALSE(within) << missions[n].file << " holds nothing " << missions[earlier].file
+                                 << " had not";
+        }
+    }
+}
+
+// Every projectile a thrower can throw flies in some mission (a thrower's field names it, or its default
+// does).
+TEST_F(Campaign, EveryProjectileIsThrownSomewhere) {
+    std::set<std::string> names, thrown;
+    for (const fm::ProjectileTemplate& t : fm::ProjectileTemplates()) names.insert(t.name);
+    for (const fm::Mission& m : missions)
+        for (const fm::Placement& p : m.enemies)
+            for (const auto& [field, value] : p.values)
+                if (const auto* text = std::get_if<std::string>(&value); text && names.count(*text)) {
+                    thrown.insert(*text);
+                }
+    EXPECT_EQ(thrown, names);
+}
+
+// The snow's own enemies stay in the snow, and the gunship comes once: last, beyond every other enemy of
+// the last mission.
+TEST_F(Campaign, TheSnowKeepsItsOwnAndTheGunshipComesLast) {
+    for (const fm::Mission& m : missions)
+        for (const fm::Placement& p : m.enemies) {
+            if (p.kind == "En9" || p.kind == "SnowMan") {
+                EXPECT_EQ(m.theme, fm::Theme::Snow) << m.file << " " << p.path << " " << p.kind;
+            }
+            if (p.kind == "Boss") {
+                EXPECT_EQ(m.file, missions.back().file) << p.path;
+            }
+        }
+    const std::vector<fm::Placement>& last = missions.back().enemies;
+    const auto boss =
+        std::find_if(last.begin(), last.end(), [](const fm::Placement& p) { return p.kind == "Boss"; });
+    ASSERT_NE(boss, last.end());
+    for (const fm::Placement& p : last)
+        EXPECT_LE(p.Number("x"), boss->Number("x")) << p.path << " " << p.kind;
+}
+
+// Houses and cars stand apart: no two fronts or vehicles overlap on the street.
+TEST_F(Campaign, HousesAndCarsNeverOverlap) {
+    const std::map<std::string, float> halfWidth = {{"En_14", 1.2f}, {"En_28", 1.2f},
+                                                    {"En_30", 1.3f}, {"Enemy4_window", 1.3f},
+                                                    {"En_16", 1.8f}, {"En_31", 1.7f}};
+    for (const fm::Mission& m : missions)
+        for (size_t i = 0; i < m.enemies.size(); ++i)
+            for (size_t j = i + 1; j < m.enemies.size(); ++j) {
+                const fm::Placement &a = m.enemies[i], &b = m.enemies[j];
+                if (!halfWidth.count(a.kind) || !halfWidth.count(b.kind)) continue;
+                EXPECT_GE(std::abs(a.Number("x") - b.Number("x")),
+                          halfWidth.at(a.kind) + halfWidth.at(b.kind))
+                    << m.file << " " << a.path << " " << a.kind << " and " << b.path << " " << b.kind;
+            }
 }
 
 }  // namespace
