@@ -159,8 +159,8 @@ void Autoplay::Think() {
         --rest_;
         return;
     }
-    // An advert covers whatever is under it: close it first, wherever it shows.
-    if (TapControl(HouseAdverts::kCloseName)) return;
+    // The map shows the adverts, over everything: close one first.
+    if (mission_ < 0 && TapControl(HouseAdverts::kCloseName)) return;
     if (TransitionShowing()) {
         LetGo();
         return;
@@ -197,6 +197,7 @@ void Autoplay::BattleBegins(GameManager& gm) {
     nextAbility_ = 0;
     strikes_.clear();
     sight_.Reset();
+    pausePanel_ = engine_->FindByName("pauseScreen");
     upgradesSeen_ = equipmentSeen_ = false;
 }
 
@@ -292,7 +293,7 @@ void Autoplay::Battle(GameManager& gm) {
         TapControl("TutorialScreen.Close", kBattleRest);
         return;
     }
-    if (engine_->FindShown("pauseScreen")) {
+    if (Shown(pausePanel_)) {
         LetGo();
         TapControl(leaving_ ? "ScreeenPause.Quit" : "ScreeenPause.Continue", kBattleRest);
         return;

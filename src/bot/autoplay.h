@@ -125,6 +125,7 @@ class Autoplay {
     bool leaving_ = false;  // the battle ran too long: the bot quits it from the pause panel
     float nextAbility_ = 0;
     std::vector<Strike> strikes_;
+    Ref<SceneObject> pausePanel_;
     BattleSight sight_;
     // Shops already seen since the last battle.
     bool upgradesSeen_ = false, equipmentSeen_ = false;
