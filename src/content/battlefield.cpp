@@ -1,7 +1,7 @@
 // Layout of the battlefield. World: the camera's y is 0 and it sees 5.25 units up and down; the ground
 // line is the mission's, the figures walk 0.64 above it. HUD: the money counter at the top left, the
-// progress bar at the top centre, the top right kept free for the pause button, the bottom corners for
-// the ability buttons.
+// progress bar at the top centre, the top right kept free for the pause button, the ability buttons in a
+// row along the bottom left (content/ability_buttons.h).
 #include "content/battlefield.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "battle/level_manager.h"
 #include "battle/player.h"
 #include "battle/pool.h"
+#include "content/ability_buttons.h"
 #include "content/battle_rigs.h"
 #include "content/battle_screens.h"
 #include "content/enemy_rigs.h"
@@ -168,8 +169,10 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     p.moneyPref = CoinTemplate();
     p.scullPref = SkullTemplate();
 
+    SceneObject& hud = Hud(lm);
+    BuildThrowButtons(hud);
     // The screens last, over the rest of the HUD; the pause button in the top right kept for it.
-    const BattleScreens screens = BuildBattleScreens(Hud(lm), {.tutorial = frame.tutorial});
+    const BattleScreens screens = BuildBattleScreens(hud, {.tutorial = frame.tutorial});
     lm.report = screens.report;
     lm.tutorial = screens.tutorial;
     return lm;
@@ -189,6 +192,7 @@ Player& PlaceHero(LevelManager& lm, Vec3 at) {
     lm.player = p.object();
     if (SceneObject* cross = Engine::Current().FindByName("Aim"))
         if (Aim* aim = cross->GetComponent<Aim>()) aim->playerScr = p;
+    LinkAbilities(p);
     return p;
 }
 

@@ -15,16 +15,21 @@ std::map<std::string, StateWriter>& Contributors() {
     return all;
 }
 
+// A button that can be clicked, or a press area (the ability buttons, which act on the way down).
+bool TakesPresses(const fm::SceneObject& o) {
+    if (const auto* b = o.GetComponent<fm::Button>()) return b->enabled && b->interactable;
+    const auto* area = o.GetComponent<fm::PressArea>();
+    return area && area->enabled;
+}
+
 // Where each shown control's centre is in the window (pixels, y down), by name: what a real click (a
 // window test's xdotool) aims at. The first of two controls of one name is kept.
 nlohmann::json ControlsOnScreen(fm::Engine& engine) {
     nlohmann::json out = nlohmann::json::object();
     const fm::CanvasScreen screen(engine.backend().ScreenSize());
     for (fm::SceneObject* o : engine.AllObjects()) {
-        const auto* b = o->GetComponent<fm::Button>();
         fm::Rect r;
-        if (!b || !b->enabled || !b->interactable || !o->activeInHierarchy() || out.contains(o->name) ||
-            !fm::CanvasRectOf(*o, r))
+        if (!TakesPresses(*o) || !o->activeInHierarchy() || out.contains(o->name) || !fm::CanvasRectOf(*o, r))
             continue;
         const fm::Vec2 at = screen.ToScreen(r.Center());
         out[o->name] = {static_cast<int>(at.x), static_cast<int>(at.y)};

@@ -1,6 +1,8 @@
 // Hazards of the battlefield: boxes that burst into coins, and electric barriers that strike the hero once
 // unless a thrown knife has switched off their switch box.
+#include "abilities/btn_knife.h"
 #include "battle_fixture.h"
+#include "content/ability_buttons.h"
 #include "content/hazard_rigs.h"
 #include "enemies/e_hp.h"
 #include "enemies/hazards.h"
@@ -34,15 +36,6 @@ TEST_F(HazardTest, ABoxHitBeyondItsLifeShowsTheWholeHitAndBurstsIntoSixCoins) {
     EXPECT_EQ(gm().cur_money, 0) << "a box pays nothing";
 }
 
-// A knife of the hero's, as the knife ability throws it: touching a switch box switches it off.
-struct TestKnife : fm::Script {
-    void OnTriggerEnter(fm::TriggerArea& other) override {
-        if (other.object().tag != "ElectroBox") return;
-        other.object().GetComponent<BoxElectro>()->OffElectro();
-        fm::Destroy(object());
-    }
-};
-
 struct BarrierTest : BattleFixture {
     Electro* barrier = nullptr;
     BoxElectro* switchBox = nullptr;
@@ -59,11 +52,11 @@ struct BarrierTest : BattleFixture {
         hero().max_hp = hero().cur_hp = 100000;  // he lives through a strike
     }
     bool Shown(const fm::Ref<fm::SceneObject>& o) { return o && o->activeInHierarchy(); }
+    // A knife of the hero's, thrown at its own place: it is armed at once and touches what is there.
     void ThrowKnifeAt(fm::Vec3 at) {
-        fm::SceneObject& k = game.engine.CreateObject("knife");
-        k.SetPosition(at);
-        k.AddComponent<fm::CircleArea>().radius = 0.2f;
-        k.AddComponent<TestKnife>();
+        fm::SceneObject& k = fm::Instantiate(fm::HeroKnifeTemplate());
+        k.name = "knife";
+        k.GetComponent<Knif>()->Init(at, at);
     }
     void WalkPast() {
         ASSERT_TRUE(game.RunUntil([&] { return hero().posX > 8; }, 600));

@@ -1,0 +1,132 @@
+#include "abilities/btn_knife.h"
+
+#include <algorithm>
+#include <string>
+
+#include "abilities/button_look.h"
+#include "abilities/throw_aim.h"
+#include "audio/sound_manager.h"
+#include "battle/player.h"
+#include "core/game_manager.h"
+#include "enemies/e_base.h"
+#include "enemies/hazards.h"
+
+// ---- the button
+
+void BtnKnife::OnFirstFrame() {
+    GM = GameManager::instance;
+    SM = SoundManager::instance;
+    if (!GM) return;
+    const int level = TableAt(GM->upgradeArr, kSlot);
+    if (level == -1) {
+        isAvaliable = false;
+        ShowLocked(icon, numTxt);
+        return;
+    }
+    isAvaliable = true;
+    num = GM->curLevel != 0 ? TableAt(GM->ammoArr, kAmmoSlot) + 1 : kTutorialKnives;
+    mainCamera = fm::Camera::main();
+    ShowAvailable(icon, numTxt, kSlot, level, num);
+}
+
+void BtnKnife::InitTrace() {
+    // No aiming while the battle stands still (a panel is over it).
+    if (!isAvaliable || num <= 0 || isTrace || !GM || !GM->isPlay) return;
+    if (trajectoryKnife) trajectoryKnife->object().SetActive(true);
+    isTrace = true;
+}
+
+void BtnKnife::EndTrace() {
+    isTrace = false;
+    if (trajectoryKnife) trajectoryKnife->object().SetActive(false);
+}
+
+void BtnKnife::OnFrame() {
+    if (!isTrace) return;
+    // A battle stopped under the finger takes the aiming with it, as the grenade's does.
+    if (!GM || !GM->isPlay) {
+        EndTrace();
+        return;
+    }
+    const fm::Vec3 from = hero ? hero->object().localPosition() : fm::Vec3{};
+    mouseInWorld = PointerInWorld(mainCamera.get(), kThrowAimZ);
+    if (trajectoryKnife) trajectoryKnife->ShowTrajectory(from.XY(), mouseInWorld.XY());
+    if (!fm::Input::releasedThisFrame()) return;
+    EndTrace();
+    // Let go below the ground line: the throw is called off and the knife kept.
+    if (mouseInWorld.y < GM->groundY) return;
+    if (GM->curLevel != 0) num -= 1;
+    ShowCount(numTxt, num);
+    if (SM) SM->PlaySound(kSoundThrow);
+    if (knife) {
+        fm::SceneObject& copy = fm::Instantiate(knife);
+        if (auto* k = copy.GetComponent<Knif>()) k->Init(from, mouseInWorld);
+    }
+    if (num == 0) {
+        isAvaliable = false;
+        ShowUsedUp(icon, kSlot, TableAt(GM->upgradeArr, kSlot));
+    }
+}
+
+// ---- the line
+
+void TraectoryKnife::OnFirstFrame() {
+    lineRenderer = object().GetComponent<fm::LineRenderer>();
+    for (auto* line : {lineRenderer.get(), shadow.get()})
+        if (line) line->SetPositionCount(2);
+    object().SetActive(false);
+}
+
+void TraectoryKnife::ShowTrajectory(fm::Vec2 start, fm::Vec2 finish) {
+    for (auto* line : {lineRenderer.get(), shadow.get()}) {
+        if (!line) continue;
+        line->SetPosition(0, {start.x, start.y, 0});
+        line->SetPosition(1, {finish.x, finish.y, 0});
+    }
+    // The mark keeps its own depth, in front of the figures (the points' z orders nothing).
+    if (aim) aim->SetPosition({finish.x, finish.y, aim->position().z});
+}
+
+// ---- the knife in flight
+
+void Knif::Init(fm::Vec3 _start, fm::Vec3 _finish) {
+    object().SetPosition(_start);
+    finish = _finish.XY();
+    const GameManager* gm = GameManager::instance;
+    const int level = gm ? std::clamp(TableAt(gm->upgradeArr, BtnKnife::kSlot), 0, 3) : 0;
+    if (img) img->SetSprite("Player/Knifes/Knife" + std::to_string(level));
+    const fm::Vec2 d = (_finish - _start).XY();
+    const float length = d.Length();
+    direction = length > 0 ? d * (1.0f / length) : fm::Vec2{};
+    timer = fm::Time::time() + kLifetime;
+}
+
+void Knif::OnStep() {
+    if (sprite) sprite->Rotate(rotation);
+    const fm::Vec3 at = object().position();
+    object().SetPosition({at.x + direction.x * kStep, at.y + direction.y * kStep, at.z});
+    if (isActive) {
+        if (fm::Time::time() > timer) Free();
+        return;
+    }
+    if (Distance(object().position().XY(), finish) < kArming) isActive = true;
+}
+
+void Knif::OnTriggerStay(fm::TriggerArea& other) {
+    // One hit: a knife that has struck is gone, whatever else it touches in the same step.
+    if (!isActive || object().destroyRequested()) return;
+    fm::SceneObject& o = other.object();
+    if (o.tag == "Enemy") {
+        const GameManager* gm = GameManager::instance;
+        if (auto* enemy = o.GetComponent<E_Base>())
+            enemy->DamKnife(gm && gm->player ? gm->player->dam_knife : 0);
+        Free();
+    } else if (o.tag == "ElectroBox") {
+        if (auto* box = o.GetComponent<BoxElectro>()) box->OffElectro();
+        Free();
+    }
+}
+
+void Knif::Free() {
+    fm::Destroy(object());
+}
