@@ -32,7 +32,8 @@ Played PlayCampaign() {
     engine.StartIn("Loader");
     bot.Attach(engine);
     engine.Run(60ull * 60 * 60 * 4);  // four hours of frames at most
-    return {engine.clock().frame, bot.attempts().size(), GameManager::instance ? GameManager::instance->curLevel : 0};
+    return {engine.clock().frame, bot.attempts().size(),
+            GameManager::instance ? GameManager::instance->curLevel : 0};
 }
 
 void Campaign(benchmark::State& state) {
@@ -41,9 +42,8 @@ void Campaign(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(p.frames);
     state.counters["battles"] = static_cast<double>(p.battles);
     state.counters["curLevel"] = p.reached;
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(p.frames) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(
+        static_cast<double>(p.frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(Campaign)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/state_dump.h"
 #include "enemies/e_hp.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 
@@ -192,16 +193,21 @@ void E_aim::OnCreated() {
 }
 
 namespace {
-// Every enemy of the battle, active or not, in creation order.
+// Every enemy of the battle, active or not, in creation order, with where it is in the window (pixels,
+// y down: what a real drag aims at).
 const StateContributor kDump("Enemies", [](nlohmann::json& out) {
     if (!GameManager::instance || !GameManager::instance->LM) return;
+    const fm::Camera* cam = fm::Camera::main();
     nlohmann::json list = nlohmann::json::array();
     for (fm::SceneObject* o : fm::Engine::Current().FindAllWithTag("Enemy"))
-        if (const E_Base* e = o->GetComponent<E_Base>())
+        if (const E_Base* e = o->GetComponent<E_Base>()) {
+            const fm::Vec2 at = cam ? cam->WorldToScreenPoint(o->position()) : fm::Vec2{};
             list.push_back({{"kind", o->name},
                             {"x", JsonFloat(o->position().x)},
                             {"hp", e->curLife},
-                            {"active", e->isActive}});
+                            {"active", e->isActive},
+                            {"screen", {static_cast<int>(at.x), static_cast<int>(at.y)}}});
+        }
     out["enemies"] = list;
 });
 }  // namespace

@@ -1,11 +1,13 @@
-// The shops in a real window: a saved progress with one star and a little money, an upgrade and an
-// equipment level bought with real clicks through the X server, saved, and the map's counters and
-// markers following on the way back. The game dumps its state ten times a second; the test reads where
-// each control is from there and what the screens show.
+// The shops and a battle in a real window: a saved progress with one star and a little money, an upgrade
+// and an equipment level bought with real clicks through the X server, saved, and the map's counters and
+// markers following on the way back; then the next mission, in which a grenade thrown with a real drag
+// from its button kills an enemy and the button's count goes down. The game dumps its state ten times a
+// second; the test reads where each control and enemy is from there and what the screens show.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -64,14 +66,35 @@ class ShopsInAWindow : public ::testing::Test {
         FAIL() << "clicking " << name << " never had its effect; last state:\n" << State().dump(2);
     }
 
+    // Presses the mouse at `from`, moves it to `to` in a few steps and lets go there, as a finger drags.
+    void Drag(const json& from, const json& to) {
+        const auto at = [](const json& p, int i) { return std::to_string(p[i].get<int>()); };
+        std::vector<std::string> argv = {"xdotool",   "mousemove", "--window", window_, at(from, 0),
+                                         at(from, 1), "mousedown", "1",        "sleep", "0.1"};
+        const int x0 = from[0].get<int>(), y0 = from[1].get<int>(), x1 = to[0].get<int>(),
+                  y1 = to[1].get<int>();
+        for (int i = 1; i <= 4; ++i) {
+            for (const std::string& a :
+                 {std::string("mousemove"), std::string("--window"), window_,
+                  std::to_string(x0 + (x1 - x0) * i / 4), std::to_string(y0 + (y1 - y0) * i / 4),
+                  std::string("sleep"), std::string("0.05")})
+                argv.push_back(a);
+        }
+        for (const char* a : {"sleep", "0.1", "mouseup", "1"}) argv.push_back(a);
+        bool ok = false;
+        RunTool(argv, {"DISPLAY=" + display_}, 60, &ok);
+        ASSERT_TRUE(ok) << "xdotool failed";
+    }
+
     std::string display_, window_;
     TempDir dir_;
 };
 
+// Mission 13 next, whose enemies (600 hit points) take the pistol twelve shots and the level-2 grenade one.
 json Progress() {
-    json p = {{"numSave", 5},      {"soundVolume", 0.5}, {"musVolume", 0.5}, {"curLevel", 3},
+    json p = {{"numSave", 5},      {"soundVolume", 0.5}, {"musVolume", 0.5}, {"curLevel", 13},
               {"total_money", 60}, {"stars", 1},         {"herLevel", 2},    {"herExp", 0}};
-    const int upgrades[] = {0, -1, 0, 0, 0, 0, 0};  // only the machine gun is still to buy
+    const int upgrades[] = {0, -1, 0, 0, 2, 0, 0};  // only the machine gun is still to buy
     const int ammo[] = {0, 0, 3, 0, 0, 0};
     const int prices[] = {50, 50, 350, -1, 50, 50};
     for (int slot = 0; slot < 7; ++slot) p["upgradeArr" + std::to_string(slot)] = upgrades[slot];
@@ -82,7 +105,7 @@ json Progress() {
     return p;
 }
 
-TEST_F(ShopsInAWindow, AnUpgradeAndAnEquipmentLevelBoughtWithRealClicksAreSavedAndShownOnTheMap) {
+TEST_F(ShopsInAWindow, BoughtWithRealClicksAndSavedThenAGrenadeDraggedInTheNextBattleKills) {
     const auto prefs = dir_.path / "prefs.json";
     std::ofstream(prefs) << Progress().dump(2);
     // Ten dumps a second for three minutes at most; the test ends the game before.
@@ -149,6 +172,57 @@ TEST_F(ShopsInAWindow, AnUpgradeAndAnEquipmentLevelBoughtWithRealClicksAreSavedA
     s = State();
     EXPECT_EQ(s["ScreenMap"]["indic1"], false);
     EXPECT_EQ(s["ScreenMap"]["indic2"], false);
+
+    // The battle: one grenade (equipment level 0), thrown by a drag from its button onto a plain soldier
+    // who is awake and in the window once the hero has stopped, but not the enemy nearest to the hero,
+    // whom he fires at. The grenade's 700 takes the soldier's 600 at once, long before the pistol could.
+    ClickUntil("ScreenMap.StartLevel", scene("Stage_13"));
+    const auto soldier = [](const json& st) -> json {
+        if (!st.contains("enemies") || !st.contains("hero")) return nullptr;
+        const double hero = st["hero"]["posX"].get<double>();
+        const json* nearest = nullptr;
+        for (const json& e : st["enemies"])
+            if (e["active"] == true && (!nearest || std::abs(e["x"].get<double>() - hero) <
+                                                        std::abs((*nearest)["x"].get<double>() - hero)))
+                nearest = &e;
+        for (const json& e : st["enemies"])
+            if (&e != nearest && e["kind"] == "E_Base" && e["active"] == true &&
+                e["screen"][0].get<int>() > 0 && e["screen"][0].get<int>() < 960)
+                return e;
+        return nullptr;
+    };
+    // The hero's x in the dump before (a later frame's): he has stopped when it stays.
+    double lastX = -1000, lastTime = -1;
+    const auto standing = [&soldier, &lastX, &lastTime](const json& st) {
+        if (st["scene"] != "Stage_13" || !st.contains("hero")) return false;
+        const double x = st["hero"]["posX"].get<double>(), time = st["time"].get<double>();
+        if (time == lastTime) return false;  // the same dump again
+        const bool still = x == lastX;
+        lastX = x;
+        lastTime = time;
+        return still && !soldier(st).is_null() && st["controls"].contains("AbilityGrenade.InitTrace");
+    };
+    ASSERT_TRUE(WaitFor(standing, 60)) << "mission 13 has no plain soldier behind the first enemy\n"
+                                       << State().dump(2);
+    s = State();
+    ASSERT_EQ(s["abilities"]["AbilityGrenade"], 1) << s.dump(2);
+    const json foe = soldier(s);
+    ASSERT_FALSE(foe.is_null()) << s.dump(2);
+    ASSERT_GT(foe["hp"].get<int>(), 300) << "the pistol alone would need seconds more";
+    const int killed = s["cur_enemies"].get<int>(), earned = s["cur_money"].get<int>();
+    Drag(s["controls"]["AbilityGrenade.InitTrace"], foe["screen"]);
+    const double foeX = foe["x"].get<double>();
+    ASSERT_TRUE(WaitFor(
+        [foeX, killed](const json& st) {
+            if (st["abilities"]["AbilityGrenade"] != 0 || st["cur_enemies"] != killed + 1) return false;
+            for (const json& e : st["enemies"])
+                if (e["x"].get<double>() == foeX) return false;
+            return true;
+        },
+        3))
+        << "the grenade did not kill the soldier\n"
+        << State().dump(2);
+    EXPECT_EQ(State()["cur_money"], earned + 13) << "the kill pays the mission's reward";
 
     game.Signal(SIGTERM);  // like closing the window
     ASSERT_EQ(game.Wait(60), 0) << game.Err();
