@@ -1,11 +1,14 @@
 #include "app/recorder.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "platform/files.h"
 #include "platform/report.h"
 
 namespace {
@@ -68,9 +71,12 @@ Recorder::~Recorder() {
 }
 
 bool Recorder::RecordTo(const std::string& file, std::string& error) {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::string why;
+    const int fd = fm::OpenInPlace(file, why);  // a FIFO with no reader is refused, not waited for
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!f) {
-        error = "cannot write the recording " + file + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
+        error = "cannot write the recording " + file + ": " + (fd < 0 ? why : std::strerror(errno));
         return false;
     }
     outputs_.push_back({f, file, false});

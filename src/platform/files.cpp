@@ -122,17 +122,23 @@ bool MayReplace(const std::filesystem::path& path, std::string& problem) {
     return false;
 }
 
-bool WriteFileInPlace(const std::filesystem::path& file, const std::string& text, std::string& error) {
+int OpenInPlace(const std::filesystem::path& file, std::string& error) {
     const int fd =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         // A FIFO that no one reads gives ENXIO: say so in the player's words.
         error = errno == ENXIO ? "nothing reads from it" : ErrnoText(errno);
-        return false;
+        return -1;
     }
     // Opened: now let a pipe that is read from take its time, as a plain write would.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool WriteFileInPlace(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    const int fd = OpenInPlace(file, error);
+    if (fd < 0) return false;
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);

@@ -35,6 +35,8 @@ bool MayReplace(const std::filesystem::path& path, std::string& problem);
 // Writes `text` to `file` in place, creating or truncating it; a terminal or a pipe the user named
 // (/dev/stdout) takes it as well. Opening never blocks: a FIFO with no reader is an error.
 bool WriteFileInPlace(const std::filesystem::path& file, const std::string& text, std::string& error);
+// Opens `file` so, for writes that follow (a recording as the run goes): a descriptor, or -1 with `error`.
+int OpenInPlace(const std::filesystem::path& file, std::string& error);
 
 // "4 MB", "512 bytes": a limit as messages give it.
 std::string SizeText(size_t bytes);

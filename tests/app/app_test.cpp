@@ -285,6 +285,8 @@ TEST_F(App, HostileCommandLinesAndFilesEndWithTheirCodeAndMessage) {
         {{"--prefs", At("zero")}, nullptr, 4, {"(a character device)", cannotSave}},
         {{"--prefs", At("null")}, nullptr, 4, {"(a character device)", cannotSave}},
         {{"--prefs", At("folder")}, nullptr, 4, {"(a folder)", cannotSave}},
+        // A recording into a FIFO that nothing reads is refused at once.
+        {{"--record", At("fifo")}, nullptr, 2, {"cannot write the recording", "nothing reads from it"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
