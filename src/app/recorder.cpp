@@ -119,10 +119,17 @@ void Recorder::Scripted(const fm::InputEvents& events) {
 }
 
 void Recorder::Write(const std::string& text) {
-    log_ += text;
+    if (!dropped_ && log_.size() + text.size() > mostKept_) {
+        // A replay could not read it whole, so keeping it only fills the memory of a long session.
+        dropped_ = true;
+        std::string().swap(log_);
+        fm::Report("recording", "the session is longer than a replay can read (" + fm::SizeText(mostKept_) +
+                                    "); it is no longer kept, so F9 cannot record it from its start");
+    }
+    if (!dropped_) log_ += text;
     for (Output& out : outputs_) {
         if (!out.file) continue;
-        if (!out.started) {  // a file opened before the session began takes all of it so far
+        if (!out.started && !dropped_) {  // a file opened before the session began takes all of it so far
             std::fwrite(log_.data(), 1, log_.size() - text.size(), out.file);
             out.started = true;
         }
@@ -163,6 +170,10 @@ void Recorder::FrameEnds(double seconds) {
             if (out.numbered && out.file) open = &out;
         if (open) {
             End(*open);
+        } else if (dropped_) {
+            fm::Report("recording",
+                       "cannot start a recording: the session is too long to replay from its "
+                       "start; a new run can be recorded");
         } else {
             // The first free number: an earlier run's recordings stay as they are.
             bool tried = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script_runner.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/prefs.h"
@@ -24,7 +25,8 @@ class Recorder {
         std::map<std::string, fm::PreferencesStore::Value> saves;
         std::string assets;  // --assets, when given: a replay needs the same content
     };
-    Recorder() = default;
+    // The session is kept in memory for F9 up to `mostKept` bytes: no longer than a replay can read.
+    explicit Recorder(size_t mostKept = ScriptRunner::kMostBytes) : mostKept_(mostKept) {}
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -51,6 +53,8 @@ class Recorder {
     static bool IsRecorderKey(const std::string& key);
 
     uint64_t frame() const { return frame_; }
+    // Bytes of the session kept in memory (tests look: it never passes the limit).
+    size_t keptBytes() const { return log_.size(); }
 
   private:
     struct Output {
@@ -63,7 +67,9 @@ class Recorder {
     void Write(const std::string& text);
     void End(Output& out);
 
-    std::string log_;  // the session so far, header included
+    std::string log_;  // the session so far, header included; dropped once it outgrows mostKept_
+    size_t mostKept_;
+    bool dropped_ = false;  // the session outgrew what a replay can read: F9 cannot record it
     std::vector<Output> outputs_;
     uint64_t frame_ = 0;          // frames closed so far
     uint64_t lastFrameLine_ = 0;  // the frame of the last `frame` line written

@@ -63,9 +63,6 @@ std::string StripComment(const std::string& line) {
     return line;
 }
 
-// A script is a few lines, a recording of a long session some megabytes (a window's every frame has its
-// line: about 5 MB an hour); a file of hundreds of megabytes is neither.
-constexpr size_t kMostScriptBytes = 256u << 20;
 // A coordinate read straight into a float, so that a recorded pointer lands on exactly its pixel.
 bool Coordinate(const std::string& s, float& out) {
     if (s.empty()) return false;
@@ -149,7 +146,7 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
     file_ = file;
     unreadable = false;
     std::string whole, problem;
-    if (fm::ReadRegularFile(file, kMostScriptBytes, whole, problem) != fm::FileRead::Ok) {
+    if (fm::ReadRegularFile(file, ScriptRunner::kMostBytes, whole, problem) != fm::FileRead::Ok) {
         error = "cannot read the script " + file + ": it " + problem;
         unreadable = true;
         return false;

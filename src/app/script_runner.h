@@ -73,6 +73,9 @@ bool LanguageCode(const std::string& code);
 class ScriptRunner {
   public:
     static constexpr size_t kMaxLine = 4096;  // bytes; a longer line is not a script's
+    // A script is a few lines, a recording of a long session some megabytes (a window's every frame has
+    // its line: about 5 MB an hour); a file of hundreds of megabytes is neither.
+    static constexpr size_t kMostBytes = 256u << 20;
     // Reads and checks every line. False with `error` set: `unreadable` tells a missing or unreadable
     // file from a line that cannot run.
     bool Load(const std::string& file, std::string& error, bool& unreadable);

@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,18 @@ std::map<std::string, SpriteRef> g_sprites;
 std::map<std::string, ClipRef> g_clips;
 std::set<std::string> g_missing;  // sprite paths asked for that had no file
 
+// The most a picture may measure on a side, in px: the widest backdrop is 1920; a size of 1e39 would be
+// infinity to a float and nothing could draw it.
+constexpr float kLargestSvgSide = 65536;
+
+// A size as the file writes it ("380", "32.5"), if it is one a picture can have.
+float SvgLength(const std::string& text) {
+    float v = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, v);
+    return error == std::errc() && stop == end && v > 0 && v <= kLargestSvgSide ? v : 0;
+}
+
 // Width and height of the root <svg> element, in px (falling back to the viewBox).
 bool SvgSize(const std::filesystem::path& file, float& w, float& h) {
     std::ifstream in(file, std::ios::binary);
@@ -40,11 +53,11 @@ bool SvgSize(const std::filesystem::path& file, float& w, float& h) {
     std::smatch m;
     static const std::regex rw(R"(\swidth\s*=\s*"([0-9.]+))"), rh(R"(\sheight\s*=\s*"([0-9.]+))");
     static const std::regex rv(R"(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))");
-    if (std::regex_search(tag, m, rw)) w = std::strtof(m[1].str().c_str(), nullptr);
-    if (std::regex_search(tag, m, rh)) h = std::strtof(m[1].str().c_str(), nullptr);
+    if (std::regex_search(tag, m, rw)) w = SvgLength(m[1].str());
+    if (std::regex_search(tag, m, rh)) h = SvgLength(m[1].str());
     if ((w <= 0 || h <= 0) && std::regex_search(tag, m, rv)) {
-        w = std::strtof(m[1].str().c_str(), nullptr);
-        h = std::strtof(m[2].str().c_str(), nullptr);
+        w = SvgLength(m[1].str());
+        h = SvgLength(m[2].str());
     }
     return w > 0 && h > 0;
 }
@@ -110,7 +123,7 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
             s->height = h;
             result = s;
         } else {
-            Report(file.string(), "has no width and height; the sprite stays empty");
+            Report(file.string(), "has no width and height a picture can have; the sprite stays empty");
         }
     } else {
         g_missing.insert(path);

@@ -285,8 +285,9 @@ TEST_F(App, HostileCommandLinesAndFilesEndWithTheirCodeAndMessage) {
         {{"--prefs", At("zero")}, nullptr, 4, {"(a character device)", cannotSave}},
         {{"--prefs", At("null")}, nullptr, 4, {"(a character device)", cannotSave}},
         {{"--prefs", At("folder")}, nullptr, 4, {"(a folder)", cannotSave}},
-        // A recording into a FIFO that nothing reads is refused at once.
+        // Files the run writes to as they stand: a FIFO that no one reads never holds the game.
         {{"--record", At("fifo")}, nullptr, 2, {"cannot write the recording", "nothing reads from it"}},
+        {{"--dump-state", At("fifo")}, nullptr, 1, {"cannot write the state to", "nothing reads from it"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -79,6 +80,24 @@ TEST_F(RealWindow, ScreenshotShowsTheDemo) {
         const Rgb sky = p.At(x, 330);
         EXPECT_GT(sky.b, sky.r + 10) << "sky at " << x << " " << sky;
     }
+}
+
+TEST_F(RealWindow, AScreenshotNeverReplacesAFifoOrADevice) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir.path / "shot.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/null", dir.path / "null.png");
+    for (const std::filesystem::path& shot : {fifo, dir.path / "null.png"}) {
+        SCOPED_TRACE(shot.string());
+        Process game({FM_GAME_BINARY, "--scene", "Demo", "--window", "320x180", "--screenshot", shot.string(),
+                      "--at-frame", "3", "--frames", "5"},
+                     Env(), dir.path);
+        EXPECT_EQ(game.Wait(120), 0) << game.Err();
+        EXPECT_NE(game.Err().find("the screenshot was not written"), std::string::npos) << game.Err();
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot))) << "replaced";
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "null.png"));
 }
 
 TEST_F(RealWindow, RunsWithoutASoundDevice) {

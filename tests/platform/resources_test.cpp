@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/report.h"
 #include "platform/system.h"
 #include "temp_dir.h"
 
@@ -68,6 +69,9 @@ TEST(Resources, SpriteSizesComeFromTheSvgsWidthAndHeight) {
           "<?xml version=\"1.0\"?>\n<!-- a comment -->\n<svg\n  width=\"64\"\n  height=\"32.5\">\n</svg>");
     t.Art("UI/ViewBoxOnly", R"(<svg viewBox="0 0 200 100"><rect width="5" height="5"/></svg>)");
     t.Art("UI/NoSize", R"(<svg><rect width="5" height="5"/></svg>)");
+    // Sizes no picture can have: beyond a float (it would be infinite), or absurdly large.
+    t.Art("UI/Endless", R"(<svg width=")" + std::string(60, '9') + R"(" height="10"></svg>)");
+    t.Art("UI/Vast", R"(<svg viewBox="0 0 1000000 10"></svg>)");
     struct Case {
         const char* path;
         float w, h;
@@ -83,7 +87,11 @@ TEST(Resources, SpriteSizesComeFromTheSvgsWidthAndHeight) {
         EXPECT_FLOAT_EQ(s->WorldWidth(), c.w / 100);
         EXPECT_EQ(Resources::LoadSprite(c.path), s) << "loaded once and shared";
     }
-    EXPECT_FALSE(Resources::LoadSprite("UI/NoSize"));
+    for (const char* unusable : {"UI/NoSize", "UI/Endless", "UI/Vast"}) {
+        ReportCapture log;
+        EXPECT_FALSE(Resources::LoadSprite(unusable)) << unusable;
+        EXPECT_TRUE(log.Has("has no width and height")) << unusable;
+    }
     EXPECT_FALSE(Resources::LoadSprite("UI/Missing"));
     EXPECT_FALSE(Resources::LoadSprite("Nowhere/At/All"));
     EXPECT_FALSE(Resources::LoadSprite(""));
