@@ -1,11 +1,8 @@
-// Recorded sessions in a real window: a mission played with presses, a drag of the crosshair, the
+// Recorded sessions in a real window: a mission played with presses, a drag of the crosshair, a knife, the
 // window losing and getting back its focus, the back key and the pause panel, recorded with --record and
 // replayed headless to the same state hash; the same recording repeats it every time and another seed does
 // not. And F9 pressed on the real keyboard: a numbered recording of the session so far, which replays to
 // the frame F9 ended it.
-//
-// When the ability buttons are in the battle, the mission's script below gains a press of one where it
-// says so; nothing else here changes.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -70,7 +67,12 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
                                        "move 820 300\n"
                                        "frames 2\n"
                                        "up\n"
-                                       // an ability's button goes here once the battle has them
+                                       "frames 2\n"
+                                       "down BtnKnife.InitTrace\n"  // a knife thrown ahead
+                                       "frames 2\n"
+                                       "move 800 330\n"
+                                       "frames 2\n"
+                                       "up\n"
 
                                        "frames 1\n"
                                        "dump battle.json\n"  // mid-battle, where the seed shows
@@ -118,6 +120,8 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
     EXPECT_EQ(dragging["aim"]["isMoved"], true) << "the drag took the crosshair";
     EXPECT_EQ(battle["aim"]["isMoved"], false);
     EXPECT_GT(battle["aim"]["x"].get<double>(), dragging["aim"]["x"].get<double>()) << "and it stayed ahead";
+    EXPECT_EQ(battle["abilities"]["BtnKnife"].get<int>(), dragging["abilities"]["BtnKnife"].get<int>() - 1)
+        << "a knife was thrown";
     const std::string frames = std::to_string(battle["frame"].get<long>());
     EXPECT_EQ(Replay("session.txt", {"--frames", frames})["stateHash"], battle["stateHash"]);
     EXPECT_NE(Replay("session.txt", {"--frames", frames, "--seed", "8"})["stateHash"], battle["stateHash"]);
