@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_loop.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -21,22 +22,11 @@
 namespace {
 
 using namespace fm;
+using namespace fm::bench;
 
 constexpr int kSprites = 500;
 constexpr int kTexts = 50;
 const char* const kPictures[] = {"Demo/Soldier", "Demo/Enemy", "Demo/Crate", "UI/IconCoin", "UI/IconStar"};
-
-// What the bare loop draws: a texture at a place, turned, as the engine's scene has it.
-struct BareSprite {
-    SDL_Texture* texture;
-    SDL_FRect dst;
-    double angle;
-    SDL_RendererFlip flip;
-};
-struct BareText {
-    SDL_Texture* texture;
-    SDL_FRect dst;
-};
 
 void BuildScene() {
     Engine& e = Engine::Current();
@@ -74,70 +64,6 @@ void BuildScene() {
     }
 }
 
-// The same pictures and texts as the engine would draw them, gathered once.
-void GatherBare(Engine& engine, SdlBackend& b, sdl::SpriteCache& sprites, sdl::TextCache& texts,
-                std::vector<BareSprite>& outS, std::vector<BareText>& outT) {
-    const Vec2 screen = b.ScreenSize();
-    Camera* cam = Camera::main();
-    const float ppu = screen.y / (2 * cam->orthographicSize);
-    std::vector<std::pair<float, BareSprite>> sorted;
-    for (SceneObject* o : engine.AllObjects()) {
-        if (auto* r = o->GetComponent<SpriteRenderer>()) {
-            const Vec2 size = r->DrawSize();
-            const Vec3 s = o->localScale();
-            const float w = size.x * s.x * ppu, h = size.y * s.y * ppu;
-            const Vec2 c = cam->WorldToScreenPoint(o->position());
-            SDL_Texture* t = sprites.Get(*r->sprite, w, h);
-            sorted.push_back({o->position().z,
-                              {t,
-                               {c.x - w / 2, c.y - h / 2, w, h},
-                               -o->localEulerAngles().z,
-                               r->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE}});
-        }
-        if (auto* t = o->GetComponent<UIText>()) {
-            Rect rect;
-            float scale = 1;
-            CanvasRectOf(*o, rect, nullptr, &scale);
-            const float k = Canvas::ScaleFor(screen);
-            sdl::TextStyle style;
-            style.pixelSize = static_cast<int>(std::lround(t->fontSize * k));
-            style.bold = t->bold;
-            style.outline = t->outline;
-            const sdl::TextImage* img = texts.Get(t->text, style);
-            outT.push_back(
-                {img->texture,
-                 {std::round(rect.x * k), std::round(screen.y - (rect.y + rect.h * 0.5f) * k - img->h * 0.5f),
-                  float(img->w), float(img->h)}});
-        }
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto& l, auto& r) { return l.first > r.first; });
-    for (auto& s : sorted) outS.push_back(s.second);
-}
-
-void BareFrame(SDL_Renderer* r, const std::vector<BareSprite>& sprites, const std::vector<BareText>& texts) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    SDL_SetRenderDrawColor(r, 0x7F, 0xB2, 0xD6, 255);
-    SDL_RenderClear(r);
-    for (const auto& s : sprites) SDL_RenderCopyExF(r, s.texture, nullptr, &s.dst, s.angle, nullptr, s.flip);
-    for (const auto& t : texts) SDL_RenderCopyF(r, t.texture, nullptr, &t.dst);
-    SDL_RenderPresent(r);
-}
-
-struct Stats {
-    double mean, p50, p99;
-};
-Stats Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (double x : v) sum += x;
-    auto pct = [&](double p) {
-        return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-    };
-    return {sum / v.size(), pct(0.5), pct(0.99)};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,16 +99,14 @@ int main(int argc, char** argv) {
     sdl::FontFiles fonts;
     sdl::FindFonts("", fonts, error);
     sdl::TextCache bareTexts(backend->renderer(), fonts);
-    std::vector<BareSprite> sprites;
-    std::vector<BareText> texts;
-    GatherBare(engine, *backend, bareSprites, bareTexts, sprites, texts);
+    const BareScene bareScene = GatherBare(engine, *backend, bareSprites, bareTexts);
 
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     // Warm up both: caches filled, the driver settled.
     for (int i = 0; i < 60; ++i) {
         engine.RunFrame();
-        BareFrame(backend->renderer(), sprites, texts);
+        BareFrame(backend->renderer(), bareScene);
     }
     std::vector<double> eng, bare;
     int batches = 0;
@@ -195,7 +119,7 @@ int main(int argc, char** argv) {
         batches = backend->drawStats().batches;
         for (int i = 0; i < perBlock; ++i) {
             const auto t0 = Clock::now();
-            BareFrame(backend->renderer(), sprites, texts);
+            BareFrame(backend->renderer(), bareScene);
             bare.push_back(ms(Clock::now() - t0));
         }
     }

@@ -2,6 +2,7 @@
 // units from the parent part, z from the enemy's own.
 #include "content/enemy_rigs.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,53 @@ class ChuteUntilLanded : public Script {
     }
 };
 
+// A hit makes the figure flinch: its pictures flush red for a moment.
+class Flinch : public Script {
+  public:
+    Ref<E_Base> enemy;
+    std::vector<Ref<SpriteRenderer>> pictures;
+    static constexpr float kFor = 0.1f;  // seconds
+    static constexpr Color kTint{1, 0.55f, 0.5f, 1};
+
+    void OnFrame() override {
+        if (!enemy) return;
+        if (enemy->curLife < last_ && seen_) {
+            until_ = Time::time() + kFor;
+            Tint(kTint);
+        } else if (tinted_ && Time::time() >= until_) {
+            Tint(Color::White());
+        }
+        last_ = enemy->curLife;
+        seen_ = true;
+    }
+
+  private:
+    void Tint(Color c) {
+        tinted_ = c != Color::White();
+        for (auto& p : pictures)
+            if (p) p->color = Color{c.r, c.g, c.b, p->color.a};
+    }
+    int last_ = 0;
+    float until_ = 0;
+    bool tinted_ = false, seen_ = false;
+};
+
+// The figure breathes while it waits and aims: its upper body rises and sinks a little, each enemy in
+// its own phase.
+class Breathe : public Script {
+  public:
+    Ref<SceneObject> body;
+    float restY = 0, phase = 0;
+    static constexpr float kDepth = 0.012f, kRate = 3.9f;  // units; radians per second
+
+    void OnFrame() override {
+        if (!body) return;
+        Vec3 p = body->localPosition();
+        p.y = restY + kDepth * std::sin(kRate * Time::time() + phase);
+        body->SetLocalPosition(p);
+    }
+};
+
 SceneObject& Piece(const std::string& name, SceneObject& parent, Vec3 at, const std::string& sprite) {
     SceneObject& o = Part(name, parent, at);
     Picture(o, sprite);
@@ -170,6 +218,25 @@ void WithHp(Figure& f, E_Base& e, SceneObject& parent, Vec3 at) {
     e.hp = *f.hp;
 }
 
+// The pictures of `parts` and everything under them flinch when `e` is hit; muzzle flashes keep their
+// colour.
+void Flinches(E_Base& e, std::initializer_list<SceneObject*> parts) {
+    auto& flinch = e.object().AddComponent<Flinch>();
+    flinch.enemy = e;
+    std::vector<SpriteRenderer*> found;
+    for (SceneObject* part : parts)
+        if (part) part->GetComponentsInChildren(found, true);
+    for (SpriteRenderer* r : found)
+        if (r->object().name != "flash") flinch.pictures.emplace_back(r);
+}
+
+void Breathes(SceneObject& root, SceneObject& body) {
+    auto& b = root.AddComponent<Breathe>();
+    b.body = body;
+    b.restY = body.localPosition().y;
+    b.phase = std::fmod(root.position().x * 2.3f, 6.2832f);
+}
+
 }  // namespace
 
 // ---- looks
@@ -228,6 +295,8 @@ Figure DressSoldier(SceneObject& root, E_Base& e, const Look& look) {
                     look.name == "SnowHider" ? "Enemies/SnowHider/Legs" : "Enemies/Soldier/Legs");
     UpperBody(f, e, root, kJoint, look);
     WithHp(f, e, root, kHp);
+    Flinches(e, {f.legs, f.bodyAim});
+    Breathes(root, *f.bodyAim);
     return f;
 }
 
@@ -307,6 +376,8 @@ Figure GunJeep(SceneObject& root, E_Base& e) {
     Piece("jeep", vehicle, kJeep, "Props/Jeep");
     UpperBody(f, e, vehicle, kJeepGunner, GunnerLook());
     WithHp(f, e, root, {0.6f, 1.75f, -0.02f});
+    Flinches(e, {&vehicle});
+    Breathes(root, *f.bodyAim);
     DrivesIn(root, vehicle);
     return f;
 }
@@ -339,6 +410,7 @@ Figure RotorCraft(SceneObject& root, E_Base& e) {
     f.legs = &Piece("leg", root, {-0.05f, -0.79f, 0.02f}, "Enemies/Flyer/Skid");
     UpperBody(f, e, root, {kJoint.x, -0.17f + kJoint.y, 0}, ParaLook());
     WithHp(f, e, root, {0.2f, 1.25f, -0.02f});
+    Flinches(e, {root.Find("craft"), f.legs, f.bodyAim});
     return f;
 }
 
@@ -362,6 +434,7 @@ Figure Gunship(SceneObject& root, E_Base& e) {
     SceneObject& frame = Part("hpFrame", root, {0.2f, 1.55f, -0.02f});
     frame.SetLocalScale({1.6f, 1.2f, 1});
     WithHp(f, e, frame, {});
+    Flinches(e, {root.Find("body"), f.legs, f.bodyAim});
     return f;
 }
 
@@ -389,8 +462,9 @@ Template Debris(const char* name, const char* sprite, float lift) {
 
 Figure SnowManFigure(SceneObject& root, E_Base& e) {
     Figure f = Tagged(root, {1.3f, 2.4f}, {0, kSoles + 1.2f});
-    Piece("body", root, {0, kSoles + 1.2f, 0.01f}, "Enemies/SnowMan/Body");
+    SceneObject& body = Piece("body", root, {0, kSoles + 1.2f, 0.01f}, "Enemies/SnowMan/Body");
     WithHp(f, e, root, {0, kSoles + 2.55f, -0.02f});
+    Flinches(e, {&body});
     return f;
 }
 

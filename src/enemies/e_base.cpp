@@ -204,6 +204,7 @@ const StateContributor kDump("Enemies", [](nlohmann::json& out) {
             const fm::Vec2 at = cam ? cam->WorldToScreenPoint(o->position()) : fm::Vec2{};
             list.push_back({{"kind", o->name},
                             {"x", JsonFloat(o->position().x)},
+                            {"y", JsonFloat(o->position().y)},
                             {"hp", e->curLife},
                             {"active", e->isActive},
                             {"screen", {static_cast<int>(at.x), static_cast<int>(at.y)}}});

@@ -109,4 +109,25 @@ TEST_F(ShooterTest, ABurstInTheTutorialHitsForNothing) {
     EXPECT_EQ(hero().cur_hp, hp);
 }
 
+// A hit shows on the figure: its pictures flush red for a tenth of a second; its gun's flash keeps its
+// own colour.
+TEST_F(ShooterTest, AHitMakesTheFigureFlinch) {
+    StartKinds({R"({"kind": "En_20", "x": 9, "hp_level": 100})"}, false, 5);
+    E_Base* e = First();
+    ASSERT_NE(e, nullptr);
+    auto colour = [&](const char* part) {
+        return PartOf(*e, part)->GetComponent<fm::SpriteRenderer>()->color;
+    };
+    game.Frames(2);
+    EXPECT_EQ(colour("bodyAim/upperBody"), fm::Color::White());
+    e->Damage(10);
+    game.Frames(1);
+    EXPECT_LT(colour("bodyAim/upperBody").g, 1.0f);
+    EXPECT_LT(colour("legs").g, 1.0f);
+    EXPECT_EQ(colour("bodyAim/flash").g, 1.0f);
+    EXPECT_EQ(colour("hp/fill").g, 1.0f) << "the bar keeps its colour";
+    Seconds(0.2f);
+    EXPECT_EQ(colour("bodyAim/upperBody"), fm::Color::White());
+}
+
 }  // namespace

@@ -1,0 +1,114 @@
+// One of each family of enemies in a real window: a battlefield with a plain shooter, a machine gunner,
+// a thrower, a rifleman at a window, a rotor craft and a snowman plays for a while; every one of them
+// comes into the fight and shows on the screen, and the game ends cleanly (under the sanitizers too,
+// where a memory error stops it with an error).
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "xvfb.h"
+
+namespace fm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 960, kH = 540;
+
+// Every family within the first view, harmless and hard to kill, so that they all stay in the fight.
+const char* kFamilies = R"({"theme": "town", "stopLine": 80, "hero": {"x": -7}, "enemies": [
+    {"kind": "En_1", "x": -4.5, "dam_level": 0, "hp_level": 100},
+    {"kind": "Enemy4_window", "x": -1.5, "dam_level": 0, "hp_level": 100},
+    {"kind": "En_22", "x": 1, "y": 2.2, "dam_level": 0, "hp_level": 100},
+    {"kind": "En_Machingun", "x": 2, "dam_level": 0, "hp_level": 100},
+    {"kind": "En_21", "x": 4.5, "dam_level": 0, "hp_level": 100, "delay": 1},
+    {"kind": "SnowMan", "x": 7, "hp_level": 100}]})";
+
+// A game that has won the tutorial mission and nothing else.
+const char* kTutorialWon = R"({
+  "ammoArr0": 0, "ammoArr1": 0, "ammoArr2": 3, "ammoArr3": 0, "ammoArr4": 0, "ammoArr5": 0,
+  "curLevel": 1, "herExp": 70, "herLevel": 1, "musVolume": 0.5, "numSave": 5,
+  "pricesArr0": 50, "pricesArr1": -1, "pricesArr2": -1, "pricesArr3": -1, "pricesArr4": -1, "pricesArr5": -1,
+  "soundVolume": 0.5, "stars": 0, "total_money": 25,
+  "upgradeArr0": 0, "upgradeArr1": -1, "upgradeArr2": 0, "upgradeArr3": -1, "upgradeArr4": -1,
+  "upgradeArr5": -1, "upgradeArr6": -1
+})";
+
+bool Uniform(Rgb c) {  // the enemies' grey-blue, dark to light
+    for (unsigned hex : {0x3E4B5Cu, 0x5C6E84u, 0x8597ADu})
+        if (std::abs(c.r - int(hex >> 16)) < 14 && std::abs(c.g - int((hex >> 8) & 0xff)) < 14 &&
+            std::abs(c.b - int(hex & 0xff)) < 14)
+            return true;
+    return false;
+}
+bool Snow(Rgb c) {
+    return c.r > 225 && c.g > 230 && c.b > 230;
+}
+
+TEST(EnemyFamilies, OneOfEachFamilyFightsInARealWindowAndShows) {
+    auto& display = VirtualDisplay::Get();
+    if (!display.ok()) GTEST_SKIP() << display.problem();
+    TempDir dir;
+    const fs::path assets = dir.path / "assets";
+    fs::copy(FM_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "missions" / "stage_1.json") << kFamilies;
+    std::ofstream(dir.path / "prefs.json") << kTutorialWon;
+    const std::string at = dir.path.string() + "/";
+    std::ofstream(dir.path / "script.txt") << "wait-scene Map 10\n"
+                                              "press ScreenMap.StartLevel\n"
+                                              "wait-scene Stage_1 10\n"
+                                              "wait 4\n"
+                                              "screenshot " +
+                                                  at + "battle.png\n" + "dump " + at +
+                                                  "battle.json\n"
+                                                  "wait 4\n"
+                                                  "dump " +
+                                                  at + "later.json\nquit\n";
+    Process game(
+        {FM_GAME_BINARY, "--window", std::to_string(kW) + "x" + std::to_string(kH), "--lang", "en", "--prefs",
+         at + "prefs.json", "--no-ads", "--assets", assets.string(), "--script", at + "script.txt"},
+        {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, dir.path);
+    ASSERT_EQ(game.Wait(240), 0) << game.Err();
+    EXPECT_EQ(game.Err().find("Sanitizer"), std::string::npos) << game.Err();
+    EXPECT_EQ(game.Err().find("runtime error"), std::string::npos) << game.Err();
+
+    std::ifstream in(dir.path / "battle.json");
+    ASSERT_TRUE(in);
+    const nlohmann::json battle = nlohmann::json::parse(in);
+    const nlohmann::json later = nlohmann::json::parse(std::ifstream(dir.path / "later.json"));
+    EXPECT_EQ(later["isPlay"], true) << "still fighting";
+    EXPECT_EQ(later["hero"]["isAlive"], true);
+    ASSERT_EQ(battle["enemies"].size(), 6u);
+    ASSERT_EQ(later["enemies"].size(), 6u) << "nobody died or left";
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(battle["enemies"][i]["active"], true) << battle["enemies"][i]["kind"];
+        EXPECT_LE(later["enemies"][i]["hp"].get<int>(), battle["enemies"][i]["hp"].get<int>());
+    }
+    EXPECT_LT(later["enemies"][0]["hp"].get<int>(), battle["enemies"][0]["hp"].get<int>())
+        << "the hero shoots at the nearest";
+
+    // Each figure on the screen where the game has it: the grey-blue of the enemies' uniforms and craft
+    // around each one's centre, the snowman's white.
+    Picture shot;
+    ASSERT_TRUE(shot.Load(at + "battle.png")) << IMG_GetError();
+    ASSERT_EQ(shot.w, kW);
+    const float size = battle["camera"]["size"].get<float>(), camX = battle["camera"]["x"].get<float>();
+    const float ppu = kH / (2 * size);
+    for (const nlohmann::json& e : battle["enemies"]) {
+        const std::string kind = e["kind"];
+        const int cx = static_cast<int>(kW / 2 + (e["x"].get<float>() - camX) * ppu);
+        const int cy = static_cast<int>(kH / 2 - e["y"].get<float>() * ppu);
+        int n = 0;
+        for (int y = std::max(0, cy - 40); y < std::min(kH, cy + 40); ++y)
+            for (int x = std::max(0, cx - 30); x < std::min(kW, cx + 30); ++x)
+                n += kind == "SnowMan" ? Snow(shot.At(x, y)) : Uniform(shot.At(x, y));
+        EXPECT_GT(n, 150) << kind << " at (" << cx << ", " << cy << ")";
+    }
+}
+
+}  // namespace
+}  // namespace fm::test
