@@ -30,6 +30,9 @@ constexpr int kShopTapLimit = 60;      // taps on one shop screen before the bot
 constexpr float kAbilityEvery = 0.5f;  // game seconds between two uses of abilities
 constexpr float kThrowFlight = 1.5f;   // a throw's damage counts as on its way this long
 constexpr int kBattleRest = 2;         // frames after a tap in battle
+constexpr float kGrenadeBlast = 1.5f;  // radius of the hero\'s grenade\'s blast
+constexpr float kKnifeLife = 2.2f;     // a thrown knife is gone this long after the throw
+constexpr float kKnifeReach = 0.5f;    // a knife strikes what it meets this near its target point
 
 bool Shown(const Ref<SceneObject>& o) {
     return o && o->activeInHierarchy();
@@ -42,7 +45,9 @@ std::string AttemptLine(const Attempt& a) {
                                 {"won", a.won},         {"time_s", std::round(a.seconds * 100) / 100},
                                 {"kills", a.kills},     {"enemies", a.enemies},
                                 {"money", a.money},     {"hp_left", a.hpLeft},
-                                {"hp_max", a.hpMax}};
+                                {"hp_max", a.hpMax},    {"grenades", a.grenades},
+                                {"knives", a.knives},   {"dogs", a.dogs},
+                                {"rounds", a.rounds}};
     return j.dump();
 }
 
@@ -59,6 +64,11 @@ bool ParseAttemptLine(const std::string& line, Attempt& out) {
         out.money = j.at("money").get<int>();
         out.hpLeft = j.at("hp_left").get<int>();
         out.hpMax = j.at("hp_max").get<int>();
+        // Logs from before the abilities were counted have none.
+        out.grenades = j.value("grenades", 0);
+        out.knives = j.value("knives", 0);
+        out.dogs = j.value("dogs", 0);
+        out.rounds = j.value("rounds", 0);
     } catch (const nlohmann::json::exception&) {
         return false;
     }
@@ -194,6 +204,8 @@ void Autoplay::BattleBegins(GameManager& gm) {
     battleStart_ = engine_->clock().time;
     moneyAtStart_ = gm.total_money;
     recorded_ = leaving_ = false;
+    used_ = {};
+    roundsAtStart_ = -1;
     nextAbility_ = 0;
     strikes_.clear();
     sight_.Reset();
@@ -271,6 +283,10 @@ void Autoplay::Record(GameManager& gm) {
         a.hpLeft = hero->cur_hp;
         a.hpMax = hero->max_hp;
     }
+    a.grenades = used_.grenades;
+    a.knives = used_.knives;
+    a.dogs = used_.dogs;
+    if (roundsAtStart_ >= 0) a.rounds = std::max(0, roundsAtStart_ - gm.num_ammo);
     attempts_.push_back(a);
     if (onAttempt) onAttempt(a);
     if (!a.won && tries_ >= options_.maxTries) gaveUp_ = true;
@@ -311,10 +327,10 @@ void Autoplay::Battle(GameManager& gm) {
     if (options_.style == AutoplayOptions::Style::Full) Fight(gm);
 }
 
-void Autoplay::Throw(const std::string& button, Vec2 at, const std::vector<Strike>& strikes) {
+bool Autoplay::Throw(const std::string& button, Vec2 at, const std::vector<Strike>& strikes) {
     const std::optional<Vec2> from = ControlOnScreen(button);
     const std::optional<Vec2> to = WorldOnScreen(at);
-    if (!from || !to) return;
+    if (!from || !to) return false;
     // Down on the button this frame (or the next, when the finger must first let the crosshair go),
     // over the target in the next, and let go there in the one after.
     const bool wasHeld = held_;
@@ -329,16 +345,25 @@ void Autoplay::Throw(const std::string& button, Vec2 at, const std::vector<Strik
     gesture_.push_back({Kind::Up, over});
     nextAbility_ = now() + kAbilityEvery;
     strikes_.insert(strikes_.end(), strikes.begin(), strikes.end());
+    return true;
 }
 
 void Autoplay::Fight(GameManager& gm) {
     const float t = now();
-    std::erase_if(strikes_, [t](const Strike& s) { return s.until < t || !s.enemy; });
-    const BattleView view = sight_.Look(gm, strikes_);
+    std::erase_if(strikes_, [t](const Strike& s) { return s.until < t || (!s.enemy && !s.switchBox); });
+    BattleView view = sight_.Look(gm, strikes_);
+    if (roundsAtStart_ < 0) roundsAtStart_ = view.machine.shown ? view.machine.left : 0;
     if (!view.heroAlive) {
         LetGo();
         return;
     }
+    if (holdingMachine_) {
+        // The button ends the mode itself with the last round.
+        if (!gm.isMachine || !HoldMachine(view)) LetGo();
+        return;
+    }
+    if (gesture_.empty() && t >= nextAbility_ && UseAbility(view)) return;
+
     const std::optional<Vec2> aim = CrosshairPoint(view);
     if (dragging_) {
         if (aim) {
@@ -354,6 +379,59 @@ void Autoplay::Fight(GameManager& gm) {
         Queue(Kind::Down, {screen.x * 0.5f, screen.y * 0.5f});
         dragging_ = true;
     }
+}
+
+bool Autoplay::UseAbility(BattleView& view) {
+    const float t = now();
+    // What a throw at `at` with damage `damage` is expected to do, so the next choice looks elsewhere.
+    auto strikesAt = [&](Vec2 at, float reach, int damage) {
+        std::vector<Strike> out;
+        for (const Foe& f : view.foes) {
+            const float dx = std::max({f.min.x - at.x, 0.0f, at.x - f.max.x});
+            const float dy = std::max({f.min.y - at.y, 0.0f, at.y - f.max.y});
+            if (dx * dx + dy * dy < reach * reach)
+                out.push_back({.enemy = f.enemy, .damage = damage, .until = t + kThrowFlight});
+        }
+        return out;
+    };
+    if (const std::optional<Vec2> at = KnifePoint(view)) {
+        std::vector<Strike> hit;
+        for (const SwitchBox& s : view.switches)
+            if (s.centre == *at) hit.push_back({.switchBox = s.box, .until = t + kKnifeLife});
+        if (hit.empty()) hit = strikesAt(*at, kKnifeReach, view.knifeDamage);
+        if (hit.size() > 1) hit.resize(1);  // a knife stops in the first it meets
+        if (!Throw(BattleSight::kKnifeButton, *at, hit)) return false;
+        ++used_.knives;
+        return true;
+    }
+    if (const std::optional<Vec2> at = GrenadePoint(view, kGrenadeBlast)) {
+        if (!Throw(BattleSight::kGrenadeButton, *at, strikesAt(*at, kGrenadeBlast, view.grenadeDamage)))
+            return false;
+        ++used_.grenades;
+        return true;
+    }
+    if (view.dog.ready()) {
+        view.dogRunning = sight_.DogRunning();
+        if (SendDog(view) && TapControl(BattleSight::kDogButton, kBattleRest)) {
+            nextAbility_ = t + kAbilityEvery;
+            ++used_.dogs;
+            return true;
+        }
+    }
+    if (HoldMachine(view)) {
+        const std::optional<Vec2> button = ControlOnScreen(BattleSight::kMachineButton);
+        if (!button) return false;
+        const bool wasHeld = held_;
+        LetGo();
+        if (wasHeld)
+            gesture_.push_back({Kind::Down, [button] { return std::optional<Vec2>(*button); }});
+        else
+            Queue(Kind::Down, *button);
+        holdingMachine_ = true;
+        nextAbility_ = t + kAbilityEvery;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace fm

@@ -47,6 +47,8 @@ struct Attempt {
     int kills = 0, enemies = 0;
     int money = 0;  // earned in the battle
     int hpLeft = 0, hpMax = 0;
+    // What the bot used: grenades, knives and dogs it sent, machine-gun rounds fired.
+    int grenades = 0, knives = 0, dogs = 0, rounds = 0;
 };
 
 // One JSON object on a line: {"mission": 3, "attempt": 1, "won": true, "time_s": 46.2, ...}.
@@ -94,7 +96,9 @@ class Autoplay {
     void Battle(GameManager& gm);
     void Fight(GameManager& gm);
     void Record(GameManager& gm);
-    void Throw(const std::string& button, Vec2 at, const std::vector<Strike>& strikes);
+    // Uses one ability if the view calls for one; true when it did.
+    bool UseAbility(BattleView& view);
+    bool Throw(const std::string& button, Vec2 at, const std::vector<Strike>& strikes);
 
     // Where a shown control or a world point is in the window; none when it is not shown.
     std::optional<Vec2> ControlOnScreen(const std::string& name) const;
@@ -122,7 +126,9 @@ class Autoplay {
     double battleStart_ = 0;
     int moneyAtStart_ = 0;
     bool recorded_ = false;
-    bool leaving_ = false;  // the battle ran too long: the bot quits it from the pause panel
+    Attempt used_;            // this battle's uses of the abilities so far
+    int roundsAtStart_ = -1;  // the machine gun's rounds when the battle was first seen
+    bool leaving_ = false;    // the battle ran too long: the bot quits it from the pause panel
     float nextAbility_ = 0;
     std::vector<Strike> strikes_;
     Ref<SceneObject> pausePanel_;

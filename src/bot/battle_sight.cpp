@@ -1,5 +1,7 @@
 #include "bot/battle_sight.h"
 
+#include "abilities/ability_grenade.h"
+#include "abilities/btn_knife.h"
 #include "battle/player.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
@@ -19,26 +21,43 @@ const TriggerArea* AreaOf(const SceneObject& o) {
     return o.GetComponentInChildren<TriggerArea>();
 }
 
+template <class T>
+Ref<T> ButtonNamed(const char* name) {
+    SceneObject* o = Engine::Current().FindByName(name);
+    return o ? Ref<T>(o->GetComponent<T>()) : Ref<T>();
+}
+
+AbilityState Showing(bool available, int left) {
+    return {.shown = available, .left = left};
+}
+
 }  // namespace
 
 void BattleSight::Reset() {
-    propsFound_ = false;
+    found_ = false;
     boxes_.clear();
     switches_.clear();
 }
 
-void BattleSight::FindProps() {
-    // Props are placed when the battlefield is built and never added later.
+void BattleSight::Find() {
+    // Props and buttons are made when the battlefield is built, and never later.
     Engine& engine = Engine::Current();
     for (SceneObject* o : engine.FindAllWithTag("Box"))
         if (auto* b = o->GetComponent<Box>()) boxes_.emplace_back(b);
     for (SceneObject* o : engine.FindAllWithTag("ElectroBox"))
         if (auto* s = o->GetComponent<BoxElectro>()) switches_.emplace_back(s);
-    propsFound_ = true;
+    grenade_ = ButtonNamed<AbilityGrenade>(kGrenadeButton);
+    knife_ = ButtonNamed<BtnKnife>(kKnifeButton);
+    found_ = true;
+}
+
+bool BattleSight::DogRunning() const {
+    const SceneObject* dog = Engine::Current().FindByName("Dog");
+    return dog && dog->activeInHierarchy();
 }
 
 BattleView BattleSight::Look(const GameManager& gm, const std::vector<Strike>& strikes) {
-    if (!propsFound_) FindProps();
+    if (!found_) Find();
     BattleView v;
     v.camX = gm.camPosX;
     v.groundY = gm.groundY;
@@ -55,6 +74,9 @@ BattleView BattleSight::Look(const GameManager& gm, const std::vector<Strike>& s
         v.hero = {p.x, p.y};
         v.heroAlive = hero->isAlive;
         v.gunDamage = hero->dam_gun;
+        v.knifeDamage = hero->dam_knife;
+        v.grenadeDamage = hero->dam_grenade;
+        v.dogDamage = hero->dam_dog;
         target = hero->target.get();
     }
     for (const Ref<E_Base>& ref : gm.enemiesArr) {
@@ -90,8 +112,13 @@ BattleView BattleSight::Look(const GameManager& gm, const std::vector<Strike>& s
             const Vec3 p = s->object().position();
             min = max = {p.x, p.y};
         }
-        v.switches.push_back({(min + max) * 0.5f, barrierX});
+        SwitchBox box{.box = s, .centre = (min + max) * 0.5f, .barrierX = barrierX};
+        for (const Strike& k : strikes)
+            if (k.switchBox == s.get()) box.knifeOnItsWay = true;
+        v.switches.push_back(box);
     }
+    if (grenade_) v.grenade = Showing(grenade_->isAvaliable, grenade_->num);
+    if (knife_) v.knife = Showing(knife_->isAvaliable, knife_->num);
     return v;
 }
 

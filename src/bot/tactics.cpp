@@ -102,7 +102,7 @@ std::optional<Vec2> GrenadePoint(const BattleView& v, float blast) {
 std::optional<Vec2> KnifePoint(const BattleView& v) {
     if (!v.knife.ready() || !v.heroAlive) return std::nullopt;
     for (const SwitchBox& s : v.switches)
-        if (Throwable(v, s.centre)) return s.centre;
+        if (!s.knifeOnItsWay && Throwable(v, s.centre)) return s.centre;
     if (v.knife.left <= static_cast<int>(v.switches.size())) return std::nullopt;
     const Foe* best = nullptr;
     for (const Foe& f : v.foes)

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 
+class BoxElectro;
 class E_Base;
 
 namespace fm {
@@ -26,8 +27,10 @@ struct Foe {
 
 // A live electric barrier still ahead of the hero, and its switch box.
 struct SwitchBox {
+    Ref<BoxElectro> box;
     Vec2 centre;  // of the switch box's area
     float barrierX = 0;
+    bool knifeOnItsWay = false;
 };
 
 // One ability button in battle.
@@ -43,7 +46,8 @@ struct BattleView {
     float groundY = -2.5f;  // throws aimed below it are refused
     Vec2 hero;              // where throws start
     bool heroAlive = true;
-    int gunDamage = 50;       // a pistol shot
+    int gunDamage = 50;  // a pistol shot
+    int knifeDamage = 0, grenadeDamage = 0, dogDamage = 0;
     std::vector<Foe> foes;    // active enemies that still stand
     std::vector<Vec2> boxes;  // boxes still standing
     std::vector<SwitchBox> switches;

@@ -1,6 +1,8 @@
 #include "platform/math.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace fm {
@@ -31,7 +33,9 @@ Mat3 Mat3::Inverse() const {
     return r;
 }
 
-Mat3 Mat3::FromEuler(Vec3 deg) {
+namespace {
+
+Mat3 Turn(Vec3 deg) {
     const float cx = std::cos(deg.x * kDegToRad), sx = std::sin(deg.x * kDegToRad);
     const float cy = std::cos(deg.y * kDegToRad), sy = std::sin(deg.y * kDegToRad);
     const float cz = std::cos(deg.z * kDegToRad), sz = std::sin(deg.z * kDegToRad);
@@ -40,6 +44,17 @@ Mat3 Mat3::FromEuler(Vec3 deg) {
     ry.m[0][0] = cy, ry.m[0][2] = sy, ry.m[2][0] = -sy, ry.m[2][2] = cy;
     rz.m[0][0] = cz, rz.m[0][1] = -sz, rz.m[1][0] = sz, rz.m[1][1] = cz;
     return ry * rx * rz;
+}
+
+}  // namespace
+
+Mat3 Mat3::FromEuler(Vec3 deg) {
+    // Most objects never turn: their matrix is made once, by the same arithmetic, so it is the same to
+    // the bit (a -0 angle has its own bits and takes the long way).
+    static const Mat3 unturned = Turn({0, 0, 0});
+    const Vec3 zero{0, 0, 0};
+    if (std::memcmp(&deg, &zero, sizeof deg) == 0) return unturned;
+    return Turn(deg);
 }
 
 Vec3 Mat3::ToEuler(const Mat3& r) {

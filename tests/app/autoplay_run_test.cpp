@@ -2,7 +2,9 @@
 // several runs as a table and as the JSON of the balance report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,24 @@ TEST_F(App, TheBotsRunRepeatsExactlyForItsSeed) {
         won += a["won"].get<bool>() ? 1 : 0;
     }
     EXPECT_EQ(won, 4);
+}
+
+TEST_F(App, TheBotPlaysANewGameThroughTheEndingBackToTheMap) {
+    // With the house adverts on: the bot closes each as a player would.
+    const Result r = Run(
+        {"--seed", "1", "--autoplay", "--autoplay-log", At("campaign.log"), "--dump-state", At("end.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json end = Json("end.json");
+    EXPECT_EQ(end["scene"], "Map");
+    EXPECT_EQ(end["curLevel"], 20);
+    EXPECT_GT(end["advertsShown"].get<int>(), 0);
+    std::vector<bool> won(20, false);
+    std::istringstream lines(Read("campaign.log"));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json a = nlohmann::json::parse(line);
+        if (a["won"].get<bool>()) won.at(a["mission"].get<size_t>()) = true;
+    }
+    EXPECT_EQ(std::count(won.begin(), won.end(), true), 20);
 }
 
 TEST_F(App, ASimulationWritesItsTableAndTheReportsJson) {

@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "abilities/ability_grenade.h"
+#include "abilities/btn_knife.h"
 #include "battle/aim.h"
+#include "battle/debris.h"
 #include "battle/level_manager.h"
 #include "battle/player.h"
+#include "battle/pool.h"
 #include "content/battlefield.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
@@ -25,20 +32,38 @@ struct AutoplayTest : ::testing::Test {
     void SetUp() override { game.StartToMap(); }
     GameManager& gm() { return game.gm(); }
 
-    // A battle of mission 1 with the hero at x 0 and plain enemies at `xs`, as the map's attack starts one.
-    void Battle(std::vector<float> xs, float dam_level = 0) {
+    // A battle of mission 1 with the hero at x 0 and plain enemies at `xs` (60 hit points each at the
+    // default, less than two pistol shots: no ability is worth using on them), as the map's attack starts
+    // one.
+    void Battle(std::vector<float> xs, float hp_level = 0.5f, float dam_level = 0) {
         gm().curLevel = 1;
         gm().isPlay = true;
         gm().camPosX = 0;
-        game.engine.RegisterScene("TestBattle", [xs, dam_level] {
+        game.engine.RegisterScene("TestBattle", [xs, hp_level, dam_level] {
             LevelManager& lm = fm::BuildBattlefield({});
             fm::PlaceHero(lm, {0, 0, 0});
-            for (float x : xs) fm::PlacePlainEnemy({x, -1.86f, fm::kEnemyZ}, 1, dam_level, 5);
+            for (float x : xs) fm::PlacePlainEnemy({x, -1.86f, fm::kEnemyZ}, hp_level, dam_level, 5);
         });
         game.engine.LoadScene("TestBattle");
         game.Frames(2);
     }
+    Player& hero() { return *gm().player; }
     Aim& aim() { return *game.engine.FindByName("Aim")->GetComponent<Aim>(); }
+    // How many enemies lost at least `damage` hit points since the last call (a blast, a knife: more
+    // than the pistol and the crosshair do in one frame).
+    int StruckAtOnce(int damage) {
+        int n = 0;
+        std::map<const E_Base*, int> now;
+        for (fm::SceneObject* o : game.engine.FindAllWithTag("Enemy")) {
+            const E_Base* e = o->GetComponent<E_Base>();
+            now[e] = e->curLife;
+            if (auto was = lives_.find(e); was != lives_.end() && was->second - e->curLife >= damage) ++n;
+        }
+        lives_ = now;
+        return n;
+    }
+    std::map<const E_Base*, int> lives_;
+
     E_Base* Enemy() {
         fm::SceneObject* o = game.engine.FindWithTag("Enemy");
         return o ? o->GetComponent<E_Base>() : nullptr;
@@ -49,19 +74,42 @@ TEST_F(AutoplayTest, DragsTheCrosshairOntoTheHerosTarget) {
     Battle({12});
     fm::Autoplay bot({.quitWhenDone = false});
     bot.Attach(game.engine);
-    ASSERT_TRUE(game.RunUntil([&] { return Enemy() && Enemy()->isActive; }, 300));
-    game.Frames(4);
-    E_Base* enemy = Enemy();
-    ASSERT_NE(enemy, nullptr);
-    EXPECT_TRUE(aim().isMoved) << "the finger holds the crosshair";
-    const fm::Vec3 cross = aim().object().position();
-    const fm::Vec3 at = enemy->object().position();
-    EXPECT_NEAR(cross.x, at.x, 0.65f);
-    EXPECT_NEAR(cross.y, at.y, 0.95f);
+    // Held by the finger, on the enemy (its box is 1.3 wide and 1.9 tall about its middle).
+    auto onIt = [&] {
+        E_Base* e = Enemy();
+        if (!e || !e->isActive || !aim().isMoved) return false;
+        const fm::Vec3 cross = aim().object().position(), at = e->object().position();
+        return std::abs(cross.x - at.x) < 0.65f && std::abs(cross.y - at.y) < 0.95f;
+    };
+    ASSERT_TRUE(game.RunUntil(onIt, 300));
     // It kills the enemy and lets the crosshair go when nothing is left to aim at.
     ASSERT_TRUE(game.RunUntil([&] { return !Enemy(); }, 600));
     game.Frames(3);
     EXPECT_FALSE(aim().isMoved);
+}
+
+TEST_F(AutoplayTest, ThrowsAKnifeAtAToughEnemy) {
+    Battle({12}, 6);  // 720 hit points
+    BtnKnife* knife = game.engine.FindByName("BtnKnife.InitTrace")->GetComponent<BtnKnife>();
+    ASSERT_EQ(knife->num, 4);
+    fm::Autoplay bot({.quitWhenDone = false});
+    bot.Attach(game.engine);
+    ASSERT_TRUE(game.RunUntil([&] { return knife->num < 4; }, 300)) << "no knife thrown";
+    EXPECT_EQ(knife->num, 3) << "one knife at a time";
+    EXPECT_TRUE(game.RunUntil([&] { return StruckAtOnce(hero().dam_knife) == 1; }, 120))
+        << "the knife struck it";
+}
+
+TEST_F(AutoplayTest, ThrowsAGrenadeAtAToughGroup) {
+    gm().upgradeArr = {0, -1, -1, -1, 0, -1, -1};  // grenades bought, and no knife to go first
+    Battle({11, 11.8f, 12.6f}, 6);                 // three of 720 hit points, side by side
+    auto* grenade = game.engine.FindByName("AbilityGrenade.InitTrace")->GetComponent<AbilityGrenade>();
+    ASSERT_EQ(grenade->num, 1);
+    fm::Autoplay bot({.quitWhenDone = false});
+    bot.Attach(game.engine);
+    ASSERT_TRUE(game.RunUntil([&] { return grenade->num == 0; }, 60 * 10)) << "no grenade thrown";
+    // All three lose a grenade's damage in one frame: the blast caught them together.
+    EXPECT_TRUE(game.RunUntil([&] { return StruckAtOnce(hero().dam_grenade) == 3; }, 120));
 }
 
 TEST_F(AutoplayTest, ThePassiveHeroNeverTouchesTheCrosshair) {

@@ -76,7 +76,9 @@ TEST(Summary, JsonHasOneRowPerMissionWithTheReportsKeys) {
 }
 
 TEST(Summary, AttemptLinesReadBackAsWritten) {
-    const fm::Attempt a = Fought(7, 3, true, 65.25, 9, 120, 410);
+    fm::Attempt a = Fought(7, 3, true, 65.25, 9, 120, 410);
+    a.grenades = 2;
+    a.rounds = 30;
     fm::Attempt back;
     ASSERT_TRUE(fm::ParseAttemptLine(fm::AttemptLine(a), back));
     EXPECT_EQ(back.mission, 7);
@@ -87,6 +89,8 @@ TEST(Summary, AttemptLinesReadBackAsWritten) {
     EXPECT_EQ(back.money, 120);
     EXPECT_EQ(back.hpLeft, 410);
     EXPECT_EQ(back.hpMax, 600);
+    EXPECT_EQ(back.grenades, 2);
+    EXPECT_EQ(back.rounds, 30);
     for (const char* bad : {"", "{}", "[1]", "{\"mission\": \"seven\"}", "not json"})
         EXPECT_FALSE(fm::ParseAttemptLine(bad, back)) << bad;
 }

@@ -133,8 +133,9 @@ TEST(Knife, SwitchBoxesFirstThenToughEnemies) {
         int knives;
         std::optional<Vec2> want;
     };
-    const fm::SwitchBox inView{{14, -1.8f}, 12};
-    const fm::SwitchBox ahead{{30, -1.8f}, 28};
+    const fm::SwitchBox inView{.centre = {14, -1.8f}, .barrierX = 12};
+    const fm::SwitchBox ahead{.centre = {30, -1.8f}, .barrierX = 28};
+    const fm::SwitchBox seenTo{.centre = {14, -1.8f}, .barrierX = 12, .knifeOnItsWay = true};
     const Case cases[] = {
         {"a switch box in view, before a tough enemy", {inView}, {Standing(8, 500)}, 2, Vec2{14, -1.8f}},
         {"a switch box beyond the window waits, and its knife is kept",
@@ -148,6 +149,11 @@ TEST(Knife, SwitchBoxesFirstThenToughEnemies) {
          2,
          Vec2{9, -1.58f}},
         {"a weak enemy gets none", {}, {Standing(8, 90)}, 4, std::nullopt},
+        {"a knife already on its way to the box: no second one, and none to spare",
+         {seenTo},
+         {Standing(8, 500)},
+         1,
+         std::nullopt},
         {"no knives", {inView}, {}, 0, std::nullopt},
     };
     for (const Case& c : cases) {
