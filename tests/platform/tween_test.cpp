@@ -196,7 +196,9 @@ TEST(Tweens, RunFromTheMomentTheyStartAndEndInTheFirstFrameThatReachesTheirEnd) 
             constexpr double kSlack = 1e-5;  // sums of frame times land a hair off the exact instant
             EXPECT_GE(starter.doneAt, end - kSlack) << "not before its time";
             EXPECT_LT(starter.doneAt - 1.0 / 60, end - kSlack) << "nor a frame after it";
-            if (duration == 0) EXPECT_EQ(starter.doneFrame, starter.startedFrame) << "in its own frame";
+            if (duration == 0) {
+                EXPECT_EQ(starter.doneFrame, starter.startedFrame) << "in its own frame";
+            }
         }
     }
 }
