@@ -71,10 +71,10 @@ AbilityButtonParts AbilityButton(SceneObject& hud, AbilityPlace place, const std
         UIElement(name, hud, {.anchor = {0, 0}, .size = {kButton, kButton}, .offset = {x, kRowY}});
     Image& icon = AddImage(b, kLockedIcon);  // until the ability's set-up shows what it has
     b.AddComponent<PressArea>();
-    SceneObject& plate = UIElement("num", b, {.size = {kCount, kCount}, .offset = kCountAt});
+    // The count on its plate, one object: hiding the count (a locked button) takes the plate with it.
+    SceneObject& plate = UIElement("numTxt", b, {.size = {kCount, kCount}, .offset = kCountAt});
     AddImage(plate, "Battle/AbilityCount");
-    SceneObject& label = UIElement("numTxt", plate, {.size = {kCount, kCount}});
-    UIText& num = AddText(label, {.text = "0", .font = 34, .color = palette::kGoldLight});
+    UIText& num = AddText(plate, {.text = "0", .font = 34, .color = palette::kGoldLight});
     return {b, icon, num};
 }
 

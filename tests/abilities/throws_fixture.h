@@ -46,13 +46,13 @@ struct ThrowsFixture : BattleFixture {
         fm::SceneObject* o = game.engine.FindByName(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
-    // What a button shows: its picture, and its count (empty while the count is hidden).
+    // What a button shows: its picture, and its count (empty while the count and its plate are hidden).
     std::string Picture(const std::string& button) {
         const fm::Image* img = game.engine.FindByName(button)->GetComponent<fm::Image>();
         return img->sprite ? img->sprite->path : "";
     }
     std::string Count(const std::string& button) {
-        const fm::SceneObject* label = game.engine.FindByName(button)->Find("num/numTxt");
+        const fm::SceneObject* label = game.engine.FindByName(button)->Find("numTxt");
         return label->activeInHierarchy() ? label->GetComponent<fm::UIText>()->text : "";
     }
 
