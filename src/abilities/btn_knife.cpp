@@ -1,6 +1,8 @@
 #include "abilities/btn_knife.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "abilities/button_look.h"
@@ -102,14 +104,30 @@ void Knif::Init(fm::Vec3 _start, fm::Vec3 _finish) {
 }
 
 void Knif::OnStep() {
-    if (sprite) sprite->Rotate(rotation);
-    const fm::Vec3 at = object().position();
-    object().SetPosition({at.x + direction.x * kStep, at.y + direction.y * kStep, at.z});
+    if (!isStuck) Fly();
     if (isActive) {
         if (fm::Time::time() > timer) Free();
         return;
     }
     if (Distance(object().position().XY(), finish) < kArming) isActive = true;
+}
+
+void Knif::Fly() {
+    if (sprite) sprite->Rotate(rotation);
+    const fm::Vec3 at = object().position();
+    fm::Vec3 next{at.x + direction.x * kStep, at.y + direction.y * kStep, at.z};
+    const GameManager* gm = GameManager::instance;
+    const float ground = gm ? gm->groundY : next.y;
+    if (direction.y < 0 && next.y < ground) {
+        // Where its line meets the ground, its picture (pointing along +x) along the line.
+        const float k = (ground - at.y) / direction.y;
+        next = {at.x + direction.x * k, ground, at.z};
+        isStuck = isActive = true;
+        if (sprite)
+            sprite->SetLocalEulerAngles(
+                {0, 0, std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>});
+    }
+    object().SetPosition(next);
 }
 
 void Knif::OnTriggerStay(fm::TriggerArea& other) {

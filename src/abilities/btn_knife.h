@@ -65,7 +65,8 @@ class TraectoryKnife : public fm::Script {
 };
 
 // A thrown knife, a copy of the button's template: 0.3 units a physics step in a straight line, its
-// picture spinning 30 degrees a step.
+// picture spinning 30 degrees a step. One thrown down past its target sticks in the ground where its line
+// meets it (armed, as it is past the target) until its time is out.
 class Knif : public fm::Script {
   public:
     fm::Ref<fm::SpriteRenderer> img;
@@ -75,6 +76,7 @@ class Knif : public fm::Script {
     fm::Ref<fm::SceneObject> sprite;  // the spinning child that carries the picture
     bool isActive = false;            // within half a unit of the target once: it can hit
     float timer = 0;                  // game time after which an active knife goes: throw time + 2
+    bool isStuck = false;             // it has met the ground, where it stays, point first, until it goes
 
     static constexpr float kStep = 0.3f;      // units per physics step
     static constexpr float kArming = 0.5f;    // it can hit from this near the target on
@@ -85,4 +87,7 @@ class Knif : public fm::Script {
     void OnStep() override;
     void OnTriggerStay(fm::TriggerArea& other) override;
     void Free();
+
+  private:
+    void Fly();
 };

@@ -1,7 +1,11 @@
 // The knife button: how many knives a mission carries (the first mission's never run out), the line and
 // mark that follow the finger, the throw on release (or none below the ground line), and the knife that
 // flies straight, spinning, harmless until it is within half a unit of the target, then hits the first
-// enemy or switch box it touches and is gone, or goes 2 s after the throw.
+// enemy or switch box it touches and is gone, or goes 2 s after the throw (stuck in the ground if it met
+// it).
+#include <cmath>
+#include <numbers>
+
 #include "content/ability_buttons.h"
 #include "content/enemy_rigs.h"
 #include "content/hazard_rigs.h"
@@ -150,6 +154,30 @@ TEST_F(KnifeTest, ThrownAtTheHerosOwnPlaceItStaysArmedAndGoesAfterTwoSeconds) {
     EXPECT_TRUE(second->GetComponent<Knif>()->isActive);
     EXPECT_EQ(second->position(), at);
     ASSERT_TRUE(game.RunUntil([&] { return !second; }, 200));
+    EXPECT_NEAR(game.now() - thrown, 2, 0.05f);
+}
+
+// Thrown down at the ground line, it meets the ground at the target and sticks there, point first, until
+// 2 s after the throw.
+TEST_F(KnifeTest, ThrownAtTheGroundItSticksWhereItsLineMeetsIt) {
+    StartThrows({});
+    const fm::Vec3 from = hero().object().position();
+    Throw(kButton, {6, -2.5f});
+    const fm::Ref<fm::SceneObject> knife(game.engine.FindByName("Knif"));
+    ASSERT_TRUE(knife);
+    const float thrown = game.now();
+    Seconds(1);
+    const Knif& k = *knife->GetComponent<Knif>();
+    EXPECT_TRUE(k.isStuck);
+    EXPECT_TRUE(k.isActive);
+    EXPECT_NEAR(knife->position().x, 6, 1e-4f);
+    EXPECT_FLOAT_EQ(knife->position().y, -2.5f);
+    const float down = std::atan2(-2.5f - from.y, 6 - from.x) * 180 / std::numbers::pi_v<float>;
+    EXPECT_NEAR(k.sprite->localEulerAngles().z, down, 1e-3f) << "its point along its flight";
+    Seconds(0.5f);
+    EXPECT_NEAR(knife->position().x, 6, 1e-4f) << "it stays";
+    EXPECT_NEAR(k.sprite->localEulerAngles().z, down, 1e-3f) << "and spins no more";
+    ASSERT_TRUE(game.RunUntil([&] { return !knife; }, 120));
     EXPECT_NEAR(game.now() - thrown, 2, 0.05f);
 }
 
