@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "abilities/btn_dog.h"
 #include "abilities/btn_knife.h"
 #include "abilities/button_look.h"
 #include "abilities/throw_aim.h"
@@ -186,6 +187,7 @@ const StateContributor kDump("Abilities", [](nlohmann::json& out) {
     nlohmann::json& a = out["abilities"];
     a["AbilityGrenade"] = Count<AbilityGrenade>(engine);
     a["BtnKnife"] = Count<BtnKnife>(engine);
+    a["Btn_Dog"] = Count<Btn_Dog>(engine);
     a["num_ammo"] = gm->num_ammo;
     a["isMachine"] = gm->isMachine;
 });

@@ -3,9 +3,12 @@
 #include "content/ability_buttons.h"
 
 #include "abilities/ability_grenade.h"
+#include "abilities/btn_dog.h"
 #include "abilities/btn_knife.h"
+#include "abilities/btn_machine.h"
 #include "abilities/throw_aim.h"
 #include "battle/player.h"
+#include "content/dog_rig.h"
 #include "content/hazard_rigs.h"
 #include "content/palette.h"
 #include "content/ui_build.h"
@@ -145,10 +148,24 @@ void BuildThrowButtons(SceneObject& hud) {
     grenade.grenade = HeroGrenadeTemplate();
 }
 
+void BuildHelpButtons(SceneObject& hud) {
+    AbilityButtonParts d = AbilityButton(hud, AbilityPlace::Dog, "Btn_Dog.CreateDog");
+    auto& dog = d.button.AddComponent<Btn_Dog>();
+    dog.icon = d.icon;
+    dog.numTxt = d.numTxt;
+    dog.dogPref = DogTemplate();
+
+    AbilityButtonParts m = AbilityButton(hud, AbilityPlace::Machine, "Btn_Machine.Init_Machine");
+    auto& machine = m.button.AddComponent<Btn_Machine>();
+    machine.icon = m.icon;
+    machine.numTxt = m.numTxt;
+}
+
 void LinkAbilities(Player& hero) {
     for (SceneObject* o : Engine::Current().AllObjects()) {
         if (auto* g = o->GetComponent<AbilityGrenade>()) g->hero = hero;
         if (auto* k = o->GetComponent<BtnKnife>()) k->hero = hero;
+        if (auto* m = o->GetComponent<Btn_Machine>()) m->player = hero;
     }
 }
 

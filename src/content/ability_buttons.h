@@ -29,11 +29,15 @@ AbilityButtonParts AbilityButton(SceneObject& hud, AbilityPlace place, const std
 // The grenade and knife buttons with the marks they aim with and the templates of what they throw.
 void BuildThrowButtons(SceneObject& hud);
 
+// The dog and machine-gun buttons, and the dog the first sends.
+void BuildHelpButtons(SceneObject& hud);
+
 // The thrown grenade and knife (what the buttons copy for each throw).
 Template HeroGrenadeTemplate();
 Template HeroKnifeTemplate();
 
-// Tells the ability buttons of the battle being built which hero they throw from.
+// Tells the ability buttons of the battle being built which hero they throw from and switch to the
+// machine gun.
 void LinkAbilities(Player& hero);
 
 }  // namespace fm

@@ -171,6 +171,7 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
 
     SceneObject& hud = Hud(lm);
     BuildThrowButtons(hud);
+    BuildHelpButtons(hud);
     // The screens last, over the rest of the HUD; the pause button in the top right kept for it.
     const BattleScreens screens = BuildBattleScreens(hud, {.tutorial = frame.tutorial});
     lm.report = screens.report;

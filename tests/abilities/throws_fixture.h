@@ -7,10 +7,10 @@
 
 #include "abilities/ability_grenade.h"
 #include "abilities/btn_knife.h"
-#include "battle_fixture.h"
+#include "abilities_fixture.h"
 #include "platform/camera.h"
 
-struct ThrowsFixture : BattleFixture {
+struct ThrowsFixture : AbilitiesFixture {
     // What the saved progress gives the battle: the upgrade levels of the grenade and the knife (-1: not
     // bought) and their equipment levels.
     struct Kit {
@@ -41,27 +41,8 @@ struct ThrowsFixture : BattleFixture {
 
     AbilityGrenade& grenades() { return *Script<AbilityGrenade>("AbilityGrenade.InitTrace"); }
     BtnKnife& knives() { return *Script<BtnKnife>("BtnKnife.InitTrace"); }
-    template <class T>
-    T* Script(const std::string& name) {
-        fm::SceneObject* o = game.engine.FindByName(name);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
-    // What a button shows: its picture, and its count (empty while the count and its plate are hidden).
-    std::string Picture(const std::string& button) {
-        const fm::Image* img = game.engine.FindByName(button)->GetComponent<fm::Image>();
-        return img->sprite ? img->sprite->path : "";
-    }
-    std::string Count(const std::string& button) {
-        const fm::SceneObject* label = game.engine.FindByName(button)->Find("numTxt");
-        return label->activeInHierarchy() ? label->GetComponent<fm::UIText>()->text : "";
-    }
 
     fm::Vec2 Screen(fm::Vec2 world) { return fm::Camera::main()->WorldToScreenPoint(world); }
-    fm::Vec2 ScreenOf(const std::string& button) {
-        fm::Rect r;
-        fm::CanvasRectOf(*game.engine.FindByName(button), r);
-        return fm::CanvasScreen(game.backend.ScreenSize()).ToScreen(r.Center());
-    }
     // The finger goes down on the button and moves to `world`, one frame each.
     void Aim(const std::string& button, fm::Vec2 world) {
         game.backend.PointerDown(ScreenOf(button));
