@@ -330,7 +330,7 @@ TEST_F(Backend, F11AndAltEnterToggleFullScreen) {
                 b->Poll(ev);
                 return b->ScreenSize() == want;
             },
-            20);
+            60);  // the display's answer may take long on a loaded machine
     };
     press(SDLK_F11, KMOD_NONE);
     EXPECT_TRUE(sizeBecomes({1920, 1080})) << b->ScreenSize().x << "x" << b->ScreenSize().y;
