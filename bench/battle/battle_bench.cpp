@@ -1,7 +1,8 @@
 // Frames of real battles on the headless back end, as the map starts them, the hero fighting his way to
 // the end line on his own. A battle that ends is started again (untimed).
-//  - `BattleFrame/N`: the time of one frame of mission N: 3 (ten riflemen), 8 (the most enemies and
-//    projectiles at once of the shipped missions) and 19 (every family, the gunship). The hero carries
+//  - `BattleFrame/N`: the time of one frame of mission N: 3, 12 (with 9, 11 and 17 the most enemies in
+//    the fight and projectiles in the air at once of the shipped missions, and the dearest of those
+//    frames) and 19 (the last, with the gunship). The hero carries
 //    the equipment a player has by then, so that the battle runs its whole length; the counters give
 //    the most enemies in the fight and projectiles in the air in one frame.
 //  - `WholeMission`: a mission from start to report, mission 3.
@@ -65,7 +66,7 @@ void BattleFrame(benchmark::State& state) {
     state.counters["fighting"] = static_cast<double>(fighting);
     state.counters["projectiles"] = projectiles;
 }
-BENCHMARK(BattleFrame)->Arg(3)->Arg(8)->Arg(19)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BattleFrame)->Arg(3)->Arg(12)->Arg(19)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void WholeMission(benchmark::State& state) {
     Run run(3);

@@ -25,7 +25,7 @@ using namespace fm;
 using namespace fm::bench;
 
 int main(int argc, char** argv) {
-    int mission = 8, seconds = 60, width = 1280, height = 720;
+    int mission = 12, seconds = 60, width = 1280, height = 720;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--mission")

@@ -150,11 +150,15 @@ SceneObject& Piece(const std::string& name, SceneObject& parent, Vec3 at, const 
     return o;
 }
 
-// A clip that runs once each time its object is shown (doors and shutters opening).
-void PlaysWhenShown(SceneObject& o, std::shared_ptr<AnimClip> clip) {
-    auto& a = o.AddComponent<Animator>();
+// `open` (a door or shutters) runs `clip` each time it is shown, and `shut` stands in its place while
+// it is hidden.
+void Opens(SceneObject& root, SceneObject& open, SceneObject& shut, std::shared_ptr<AnimClip> clip) {
+    auto& a = open.AddComponent<Animator>();
     a.states["Open"] = std::move(clip);
     a.defaultState = "Open";
+    auto& keep = root.AddComponent<ShutWhileClosed>();
+    keep.open = open;
+    keep.shut = shut;
 }
 
 std::shared_ptr<AnimClip> OnceClip(float length) {
@@ -340,10 +344,7 @@ SceneObject& HouseWithDoor(SceneObject& root) {
     auto swing = OnceClip(kDoorSwing);
     swing->tracks.push_back({"", AnimProperty::ScaleX, Keys{{0, 0}, {kDoorSwing, 1}}});
     swing->tracks.push_back({"", AnimProperty::PositionX, Keys{{0, kDoorHinge}, {kDoorSwing, kDoorOpen.x}}});
-    PlaysWhenShown(door, swing);
-    auto& keep = root.AddComponent<ShutWhileClosed>();
-    keep.open = door;
-    keep.shut = shut;
+    Opens(root, door, shut, swing);
     return door;
 }
 
@@ -355,10 +356,7 @@ SceneObject& HouseWithWindow(SceneObject& root) {
     SceneObject& win = Piece("win", root, {0, kWindowY, kBetweenBodyAndGun - 0.001f}, "Props/ShuttersOpen");
     auto swing = OnceClip(kShuttersSwing);
     swing->tracks.push_back({"", AnimProperty::ScaleX, Keys{{0, kShuttersShut}, {kShuttersSwing, 1}}});
-    PlaysWhenShown(win, swing);
-    auto& keep = root.AddComponent<ShutWhileClosed>();
-    keep.open = win;
-    keep.shut = shut;
+    Opens(root, win, shut, swing);
     return win;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "battle/aim.h"
+#include "content/rig_parts.h"
 #include "enemies/e_hp.h"
 #include "enemies/hazards.h"
 #include "enemies/projectiles.h"
@@ -15,18 +16,6 @@
 namespace fm {
 
 namespace {
-
-SceneObject& Part(const std::string& name, SceneObject& parent, Vec3 at) {
-    SceneObject& o = Engine::Current().CreateObject(name, &parent);
-    o.SetLocalPosition(at);
-    return o;
-}
-
-SpriteRenderer& Picture(SceneObject& o, const std::string& sprite) {
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.SetSprite(sprite);
-    return r;
-}
 
 using Keys = std::vector<std::pair<float, float>>;
 

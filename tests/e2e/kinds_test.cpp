@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "saves.h"
 #include "xvfb.h"
 
 namespace fm::test {
@@ -27,16 +28,6 @@ const char* kFamilies = R"({"theme": "town", "stopLine": 80, "hero": {"x": -7}, 
     {"kind": "En_Machingun", "x": 2, "dam_level": 0, "hp_level": 100},
     {"kind": "En_21", "x": 4.5, "dam_level": 0, "hp_level": 100, "delay": 1},
     {"kind": "SnowMan", "x": 7, "hp_level": 100}]})";
-
-// A game that has won the tutorial mission and nothing else.
-const char* kTutorialWon = R"({
-  "ammoArr0": 0, "ammoArr1": 0, "ammoArr2": 3, "ammoArr3": 0, "ammoArr4": 0, "ammoArr5": 0,
-  "curLevel": 1, "herExp": 70, "herLevel": 1, "musVolume": 0.5, "numSave": 5,
-  "pricesArr0": 50, "pricesArr1": -1, "pricesArr2": -1, "pricesArr3": -1, "pricesArr4": -1, "pricesArr5": -1,
-  "soundVolume": 0.5, "stars": 0, "total_money": 25,
-  "upgradeArr0": 0, "upgradeArr1": -1, "upgradeArr2": 0, "upgradeArr3": -1, "upgradeArr4": -1,
-  "upgradeArr5": -1, "upgradeArr6": -1
-})";
 
 bool Uniform(Rgb c) {  // the enemies' grey-blue, dark to light
     for (unsigned hex : {0x3E4B5Cu, 0x5C6E84u, 0x8597ADu})
