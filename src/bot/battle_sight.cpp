@@ -1,7 +1,9 @@
 #include "bot/battle_sight.h"
 
 #include "abilities/ability_grenade.h"
+#include "abilities/btn_dog.h"
 #include "abilities/btn_knife.h"
+#include "abilities/btn_machine.h"
 #include "battle/player.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
@@ -48,12 +50,14 @@ void BattleSight::Find() {
         if (auto* s = o->GetComponent<BoxElectro>()) switches_.emplace_back(s);
     grenade_ = ButtonNamed<AbilityGrenade>(kGrenadeButton);
     knife_ = ButtonNamed<BtnKnife>(kKnifeButton);
+    dog_ = ButtonNamed<Btn_Dog>(kDogButton);
+    machine_ = ButtonNamed<Btn_Machine>(kMachineButton);
     found_ = true;
 }
 
 bool BattleSight::DogRunning() const {
     const SceneObject* dog = Engine::Current().FindByName("Dog");
-    return dog && dog->activeInHierarchy();
+    return dog && dog->activeInHierarchy() && dog->GetComponent<Dog>();
 }
 
 BattleView BattleSight::Look(const GameManager& gm, const std::vector<Strike>& strikes) {
@@ -119,6 +123,8 @@ BattleView BattleSight::Look(const GameManager& gm, const std::vector<Strike>& s
     }
     if (grenade_) v.grenade = Showing(grenade_->isAvaliable, grenade_->num);
     if (knife_) v.knife = Showing(knife_->isAvaliable, knife_->num);
+    if (dog_) v.dog = Showing(dog_->isAvaliable, dog_->num);
+    if (machine_) v.machine = Showing(machine_->isAvaliable, gm.num_ammo);
     return v;
 }
 

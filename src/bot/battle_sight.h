@@ -10,6 +10,8 @@
 
 class AbilityGrenade;
 class BtnKnife;
+class Btn_Dog;
+class Btn_Machine;
 class E_Base;
 class Box;
 class BoxElectro;
@@ -47,6 +49,8 @@ class BattleSight {
     std::vector<Ref<BoxElectro>> switches_;
     Ref<AbilityGrenade> grenade_;
     Ref<BtnKnife> knife_;
+    Ref<Btn_Dog> dog_;
+    Ref<Btn_Machine> machine_;
 };
 
 }  // namespace fm

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abilities/ability_grenade.h"
+#include "abilities/btn_dog.h"
 #include "abilities/btn_knife.h"
 #include "battle/aim.h"
 #include "battle/debris.h"
@@ -110,6 +111,27 @@ TEST_F(AutoplayTest, ThrowsAGrenadeAtAToughGroup) {
     ASSERT_TRUE(game.RunUntil([&] { return grenade->num == 0; }, 60 * 10)) << "no grenade thrown";
     // All three lose a grenade's damage in one frame: the blast caught them together.
     EXPECT_TRUE(game.RunUntil([&] { return StruckAtOnce(hero().dam_grenade) == 3; }, 120));
+}
+
+TEST_F(AutoplayTest, SendsADogAndHoldsTheMachineGunOnToughEnemies) {
+    gm().upgradeArr = {0, 0, -1, 0, -1, -1, -1};  // machine gun and dogs bought; no knife or grenade first
+    Battle({11, 11.8f, 12.6f}, 6);                // three of 720 hit points, side by side
+    auto* dog = game.engine.FindByName("Btn_Dog.CreateDog")->GetComponent<Btn_Dog>();
+    ASSERT_EQ(dog->num, 1);
+    const int rounds = gm().num_ammo;
+    ASSERT_GT(rounds, 0);
+    fm::Autoplay bot({.quitWhenDone = false});
+    bot.Attach(game.engine);
+    bool machine = false;
+    game.RunUntil(
+        [&] {
+            machine = machine || gm().isMachine;
+            return dog->num == 0 && gm().num_ammo < rounds;
+        },
+        60 * 20);
+    EXPECT_EQ(dog->num, 0) << "a dog at them";
+    EXPECT_TRUE(machine) << "the machine gun held";
+    EXPECT_LT(gm().num_ammo, rounds);
 }
 
 TEST_F(AutoplayTest, ThePassiveHeroNeverTouchesTheCrosshair) {
