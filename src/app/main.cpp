@@ -307,10 +307,12 @@ int main(int argc, char** argv) {
 
     // A recording replays on the saved progress it began with, kept in memory: the player's own saves
     // stay as they are. --prefs FILE plays it on that file instead.
+    // The bot plays a new game in memory unless --prefs names a file: it never plays on with the player's
+    // own progress.
     const bool recordedSaves = recorded.recording && opt.prefs.empty();
-    fm::PreferencesStore prefs(recordedSaves       ? std::string()
-                               : opt.prefs.empty() ? DefaultPrefsFile()
-                                                   : opt.prefs);
+    fm::PreferencesStore prefs(recordedSaves || (opt.autoplay && opt.prefs.empty()) ? std::string()
+                               : opt.prefs.empty()                                  ? DefaultPrefsFile()
+                                                                                    : opt.prefs);
     if (recordedSaves) {
         for (const auto& [key, value] : recorded.saves) {
             if (const int* i = std::get_if<int>(&value))

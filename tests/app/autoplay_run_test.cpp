@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -56,6 +57,16 @@ TEST_F(App, TheBotPlaysANewGameThroughTheEndingBackToTheMap) {
         if (a["won"].get<bool>()) won.at(a["mission"].get<size_t>()) = true;
     }
     EXPECT_EQ(std::count(won.begin(), won.end(), true), 20);
+}
+
+TEST_F(App, WithoutPrefsTheBotPlaysANewGameInMemoryAndSavesNothing) {
+    const Result r =
+        Run({"--no-ads", "--autoplay", "--autoplay-until", "0", "--dump-state", At("end.json")}, false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json("end.json")["curLevel"], 1);
+    std::error_code ec;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(dir / "home", ec))
+        ADD_FAILURE() << "the bot wrote " << f.path();
 }
 
 TEST_F(App, ASimulationWritesItsTableAndTheReportsJson) {
