@@ -42,8 +42,8 @@ constexpr float kWindowY = kSoles + 1.41f;
 constexpr float kShuttersShut = 100.0f / 180.0f, kShuttersSwing = 0.2f;  // of the open width; seconds
 
 // ---- vehicles: they drive this far in from the right, over this long, when their place comes this near
-// the camera
-constexpr float kDriveFrom = 5.0f, kDriveTime = 1.2f, kDriveWithin = 11.0f;
+// the camera, whose view reaches 8.9 to its right: they come in from out of sight and stop in view
+constexpr float kDriveFrom = 6.0f, kDriveTime = 1.2f, kDriveWithin = 8.0f;
 constexpr Vec3 kVan{-0.18f, kSoles + 0.86f, 0.10f};
 constexpr Vec3 kVanDoor{0, kSoles + 0.86f, 0.09f};
 constexpr Vec3 kJeep{0, kSoles + 0.91f, 0};                // in front of its gunner

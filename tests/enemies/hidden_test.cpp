@@ -114,11 +114,11 @@ TEST_F(HiddenTest, TheManInTheCarStepsOutWhenTheDoorHasSlidAndLeavesTheWreck) {
     ASSERT_NE(e, nullptr);
     fm::SceneObject* vehicle = PartOf(*e, "vehicle");
     ASSERT_NE(vehicle, nullptr);
-    EXPECT_NEAR(vehicle->localPosition().x, 5, 1e-4f) << "off to the right until the camera comes near";
+    EXPECT_NEAR(vehicle->localPosition().x, 6, 1e-4f) << "off to the right until the camera comes near";
     EXPECT_FALSE(e->car->activeSelf()) << "the wreck waits for the end";
     EXPECT_FALSE(ShownPart(*e, "legs") || ShownPart(*e, "bodyAim") || ShownPart(*e, "hp"));
 
-    gm().camPosX = 10;  // 10 away: the car drives in, the door stays shut
+    gm().camPosX = 12.5f;  // 7.5 away: the car drives in, the door stays shut
     Seconds(1.5f);
     EXPECT_NEAR(vehicle->localPosition().x, 0, 1e-4f);
     EXPECT_FALSE(e->isOpen);
