@@ -16,6 +16,7 @@
 
 #include "ads/house_advert.h"
 #include "app/content_folder.h"
+#include "app/frame_stats.h"
 #include "app/recorder.h"
 #include "app/script_runner.h"
 #include "app/session_backend.h"
@@ -70,6 +71,7 @@ struct Options {
     std::string autoplayLog;
     uint64_t simulate = 0;  // runs; 0: no simulation
     SimulateOptions sim;
+    bool frameStats = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -79,7 +81,7 @@ struct Options {
         "usage: forward-march [--headless] [--frames N] [--prefs FILE] [--lang CODE] [--seed N]\n"
         "                     [--scene NAME] [--script FILE] [--record FILE] [--dump-state FILE]\n"
         "                     [--screenshot FILE --at-frame N] [--window WxH] [--fullscreen]\n"
-        "                     [--no-ads] [--assets DIR] [--check-missions] [--version]\n"
+        "                     [--no-ads] [--assets DIR] [--check-missions] [--version] [--frame-stats]\n"
         "                     [--autoplay [full|passive]] [--autoplay-until N] [--autoplay-log FILE]\n"
         "                     [--simulate RUNS [--simulate-out FILE] [--simulate-missions A-B]\n"
         "                      [--simulate-jobs N]]\n");
@@ -148,6 +150,8 @@ Options Parse(int argc, char** argv) {
             o.checkMissions = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at-frame") {
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
     const bool adverts = !opt.noAds && recorded.adverts.value_or(true);
     fm::Random::Seed(seed);
 
+    FrameStats stats;
     std::unique_ptr<fm::Backend> backend;
     fm::HeadlessBackend* headless = nullptr;
     if (opt.headless) {
@@ -297,6 +302,7 @@ int main(int argc, char** argv) {
         so.language = lang;
         so.screenshotFile = opt.screenshot;
         so.screenshotFrame = opt.atFrame;
+        if (opt.frameStats) so.onPresent = [&stats] { stats.Shown(); };
         std::string error;
         backend = fm::MakeSdlBackend(so, error);
         if (!backend) {
@@ -370,9 +376,23 @@ int main(int argc, char** argv) {
         bot.onQueued = [&](const fm::InputEvents& e) { recorder.Scripted(e); };
         bot.Attach(engine);
     }
+    if (opt.frameStats) {
+        // Each frame's phases are read at the start of the next (and of the last, after the run).
+        engine.onFrameStart = [&, before = engine.onFrameStart] {
+            if (before) before();
+            if (engine.clock().frame == 0) return;
+            stats.Profiled(engine.profile().Last());
+            if (opt.headless) stats.Shown();
+        };
+    }
 
     engine.Run(opt.frames);
     recorder.Finish();
+    if (opt.frameStats) {
+        stats.Profiled(engine.profile().Last());
+        if (opt.headless) stats.Shown();
+        stats.Print(stdout);
+    }
 
     int code = 0;
     if (!opt.dumpState.empty()) {

@@ -342,3 +342,48 @@ TEST_F(App, ADamagedOrHandEditedSaveNeverTakesTheGameDown) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(App, FrameStatsEndTheRunWithTheFirstFrameThePercentilesAndEveryPhase) {
+    const Result r = Run({"--frames", "40", "--frame-stats"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> lines = Lines(dir / "stdout.txt");
+    ASSERT_GE(lines.size(), 3u);
+
+    int first = -1;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "first-frame-ms %d", &first), 1) << lines[0];
+    EXPECT_GT(first, 0);
+    double p50, p95, p99, max;
+    ASSERT_EQ(
+        std::sscanf(lines[1].c_str(), "frame-ms p50 %lf p95 %lf p99 %lf max %lf", &p50, &p95, &p99, &max), 4)
+        << lines[1];
+    EXPECT_TRUE(0 <= p50 && p50 <= p95 && p95 <= p99 && p99 <= max) << lines[1];
+
+    // One line for each phase of a frame, in the frame's order, then the trigger share of the steps.
+    const std::vector<std::string> phases = {
+        "input",           "time",     "first-frame-calls",    "physics-steps", "presses",
+        "per-frame-calls", "routines", "tweens-and-animators", "render",        "end-of-frame",
+        "triggers"};
+    ASSERT_GE(lines.size(), 2 + phases.size());
+    for (size_t i = 0; i < phases.size(); ++i) {
+        const std::string& l = lines[2 + i];
+        char name[64];
+        double mean, peak;
+        ASSERT_EQ(std::sscanf(l.c_str(), "phase-ms %63s mean %lf max %lf", name, &mean, &peak), 3) << l;
+        EXPECT_EQ(name, phases[i]);
+        EXPECT_TRUE(0 <= mean && mean <= peak) << l;
+    }
+    double rss = 0;
+    ASSERT_EQ(std::sscanf(lines.back().c_str(), "peak-rss-mb %lf", &rss), 1) << lines.back();
+    EXPECT_GT(rss, 1);
+}
+
+}  // namespace

@@ -323,6 +323,7 @@ void SdlBackend::Render(Engine& engine) {
     for (const auto& shot : requested_) SavePicture(shot.file, shot.announce);
     requested_.clear();
     SDL_RenderPresent(renderer_);
+    if (options_.onPresent) options_.onPresent();
     sprites_->EndFrame();
     texts_->EndFrame();
     HoldFrame();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ struct SdlOptions {
     std::string screenshotPrefix = "screenshot";  // F12 writes <prefix>-001.png, -002.png, ...
     bool announceScreenshots = false;             // prints the file name of every picture written
     std::string title;                            // of the window, and the application's name for SDL
+    std::function<void()> onPresent;              // called as each frame has been put on the screen
 };
 
 // Null with `error` set when no window can be opened or the font is missing.
