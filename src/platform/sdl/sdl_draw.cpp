@@ -122,6 +122,10 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[
         b.vertices.push_back({p[i], c, {std::clamp(uv[i].x, 0.0f, 1.0f), std::clamp(uv[i].y, 0.0f, 1.0f)}});
     for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
     ++stats_.pieces;
+    if (record_) {
+        record_->push_back(
+            {tex, {b.vertices.end() - 4, b.vertices.end()}, {0, 1, 2, 0, 2, 3}, inWorld_, depth_});
+    }
 }
 
 void Painter::AddRect(SDL_Texture* tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -179,7 +183,9 @@ void Painter::DrawWorld(Engine& engine, const Camera& camera) {
     // Further back first; equal depths keep the order of the hierarchy.
     std::stable_sort(items_.begin(), items_.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+    inWorld_ = true;
     for (const auto& it : items_) {
+        depth_ = it.z;
         switch (it.kind) {
             case 0:
                 DrawSprite(*static_cast<SpriteRenderer*>(it.component));
@@ -192,6 +198,7 @@ void Painter::DrawWorld(Engine& engine, const Camera& camera) {
                 break;
         }
     }
+    inWorld_ = false;
 }
 
 void Painter::DrawSprite(const SpriteRenderer& r) {
@@ -315,11 +322,17 @@ void Painter::DrawLine(const LineRenderer& r) {
         b.vertices.push_back({{pts[i].x + nrm.x, pts[i].y + nrm.y}, col, {0, 0}});
         b.vertices.push_back({{pts[i].x - nrm.x, pts[i].y - nrm.y}, col, {0, 0}});
     }
+    const size_t firstIndex = b.indices.size();
     for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
         const int k = base + 2 * i;
         for (int v : {k, k + 1, k + 2, k + 1, k + 3, k + 2}) b.indices.push_back(v);
     }
     ++stats_.pieces;
+    if (record_) {
+        DrawnPiece piece{nullptr, {b.vertices.begin() + base, b.vertices.end()}, {}, inWorld_, depth_};
+        for (size_t i = firstIndex; i < b.indices.size(); ++i) piece.indices.push_back(b.indices[i] - base);
+        record_->push_back(std::move(piece));
+    }
 }
 
 void Painter::DrawText(const WorldText& t) {

@@ -32,12 +32,23 @@ struct DrawStats {
     int triangles = 0;
 };
 
+// A piece as the painter sent it to the renderer, for tools that draw the same frame by other means.
+struct DrawnPiece {
+    SDL_Texture* texture = nullptr;  // null: plain colour
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;  // into `vertices`
+    bool world = false;        // a world piece, at `depth` (greater further back); else the UI's
+    float depth = 0;
+};
+
 class Painter {
   public:
     Painter(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
     // Clears and draws the whole frame at `screen` pixels; the caller presents it.
     void Draw(Engine& engine, Vec2 screen);
     const DrawStats& stats() const { return stats_; }
+    // While set, every piece drawn is also added to `pieces`, in the order drawn.
+    void Record(std::vector<DrawnPiece>* pieces) { record_ = pieces; }
 
   private:
     struct Batch {
@@ -83,6 +94,9 @@ class Painter {
     size_t used_ = 0;
     std::vector<WorldItem> items_;
     DrawStats stats_;
+    std::vector<DrawnPiece>* record_ = nullptr;
+    bool inWorld_ = false;
+    float depth_ = 0;  // of the world item being drawn
     float screenW_ = 0, screenH_ = 0;
     float camX_ = 0, camY_ = 0, ppu_ = 1;
 };
