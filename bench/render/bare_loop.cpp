@@ -28,8 +28,9 @@ BareScene GatherBare(Engine& engine, SdlBackend& b, sdl::SpriteCache& sprites, s
             const Vec2 size = r->DrawSize();
             const float w = size.x * std::hypot(ax.x, ax.y) * ppu, h = size.y * std::hypot(ay.x, ay.y) * ppu;
             const Vec2 c = cam->WorldToScreenPoint(o->position());
-            SDL_Texture* t = sprites.Get(*r->sprite, w, h);
-            if (!t) continue;
+            const sdl::TexRegion* picture = sprites.Get(*r->sprite, w, h);
+            if (!picture) continue;
+            SDL_Texture* t = picture->texture;  // a texture of its own: the bare loop's caches have no pages
             const double angle = -std::atan2(ax.y, ax.x) * 180.0 / std::numbers::pi;
             sorted.push_back({o->position().z,
                               {t,
@@ -49,7 +50,7 @@ BareScene GatherBare(Engine& engine, SdlBackend& b, sdl::SpriteCache& sprites, s
             const sdl::TextImage* img = texts.Get(t->text, style);
             if (!img) continue;
             out.texts.push_back(
-                {img->texture,
+                {img->region.texture,
                  {std::round(rect.x * k), std::round(screen.y - (rect.y + rect.h * 0.5f) * k - img->h * 0.5f),
                   float(img->w), float(img->h)}});
         }

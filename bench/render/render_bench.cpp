@@ -312,6 +312,8 @@ double CpuMs() {
 }
 
 struct Result {
+    size_t pages = 0;  // the engine's texture pages
+    size_t bytes = 0;  // of its rasterised sprites
     Stats engine, fewest, one;
     double engineCpu = 0, fewestCpu = 0, oneCpu = 0;  // mean processor ms a frame
     int engineCalls = 0, fewestCalls = 0, pieces = 0;
@@ -365,6 +367,8 @@ Result Measure(Engine& engine, SdlBackend& backend, int blocks, int perBlock) {
     for (int b = 0; b < blocks; ++b) {
         block(e, cpu[0], [&] { engine.RunFrame(); });
         res.engineCalls = backend.drawStats().batches;
+        res.pages = backend.atlas().pages();
+        res.bytes = backend.sprites().bytes();
         block(f, cpu[1], [&] { BareFrame(r, bg, fewest); });
         block(o, cpu[2], [&] { BareFrame(r, bg, oneCall); });
     }
@@ -380,7 +384,8 @@ Result Measure(Engine& engine, SdlBackend& backend, int blocks, int perBlock) {
 }
 
 void Print(const char* title, const Result& r) {
-    std::printf("%s: %d pieces\n", title, r.pieces);
+    std::printf("%s: %d pieces; the engine's pictures in %zu texture pages, %.1f MB of sprites\n", title,
+                r.pieces, r.pages, r.bytes / 1048576.0);
     std::printf("  %-16s %9s %9s %9s %9s %11s\n", "", "mean ms", "p50 ms", "p99 ms", "cpu ms", "draw calls");
     auto row = [](const char* name, const Stats& s, double cpu, int calls) {
         std::printf("  %-16s %9.3f %9.3f %9.3f %9.3f %11d\n", name, s.mean, s.p50, s.p99, cpu, calls);

@@ -95,6 +95,11 @@ void FrameStats::Profiled(const fm::FrameTimes& frame) {
     peak_.steps = std::max(peak_.steps, frame.steps);
 }
 
+void FrameStats::Pictures(int rasterised, int fromCache) {
+    rasterised_ = rasterised;
+    fromCache_ = fromCache;
+}
+
 void FrameStats::Print(std::FILE* out) const {
     std::fprintf(out, "first-frame-ms %.0f\n", std::max(0.0, firstShown_) * 1000.0);
     std::vector<double> sorted = gaps_;
@@ -110,5 +115,7 @@ void FrameStats::Print(std::FILE* out) const {
     line("triggers", sum_.triggerSeconds, peak_.triggerSeconds);
     std::fprintf(out, "physics-steps mean %.2f max %.0f\n", sum_.steps / n, peak_.steps);
     std::fprintf(out, "peak-rss-mb %.1f\n", PeakRssMegabytes());
+    if (rasterised_ >= 0)
+        std::fprintf(out, "pictures rasterised %d from-cache %d\n", rasterised_, fromCache_);
     std::fflush(out);
 }

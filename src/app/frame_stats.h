@@ -20,8 +20,10 @@ class FrameStats {
     void Shown();
     // The engine's record of one frame's phases.
     void Profiled(const fm::FrameTimes& frame);
-    // first-frame-ms, frame-ms with its percentiles, a phase-ms line for each phase of the frame, and the
-    // most memory the process has held (peak-rss-mb).
+    // Pictures rasterised in this run, and those read from the cache of earlier runs instead.
+    void Pictures(int rasterised, int fromCache);
+    // first-frame-ms, frame-ms with its percentiles, a phase-ms line for each phase of the frame, the most
+    // memory the process has held (peak-rss-mb) and, when told, the pictures made.
     void Print(std::FILE* out) const;
 
   private:
@@ -30,4 +32,5 @@ class FrameStats {
     std::vector<double> gaps_;   // milliseconds from one frame shown to the next
     size_t profiled_ = 0;        // frames in the sums below
     fm::FrameTimes sum_, peak_;  // seconds
+    int rasterised_ = -1, fromCache_ = 0;
 };

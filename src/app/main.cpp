@@ -34,6 +34,7 @@
 #include "platform/report.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -302,6 +303,7 @@ int main(int argc, char** argv) {
         so.language = lang;
         so.screenshotFile = opt.screenshot;
         so.screenshotFrame = opt.atFrame;
+        so.pictureCache = fm::DefaultPictureCache("forward-march");
         if (opt.frameStats) so.onPresent = [&stats] { stats.Shown(); };
         std::string error;
         backend = fm::MakeSdlBackend(so, error);
@@ -391,6 +393,8 @@ int main(int argc, char** argv) {
     if (opt.frameStats) {
         stats.Profiled(engine.profile().Last());
         if (opt.headless) stats.Shown();
+        if (auto* window = dynamic_cast<fm::SdlBackend*>(backend.get()))
+            stats.Pictures(window->sprites().rasterised(), window->sprites().fromStore());
         stats.Print(stdout);
     }
 

@@ -30,6 +30,7 @@ class SessionBackend : public fm::Backend {
     void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
     bool Headless() const override { return inner_.Headless(); }
     bool RequestScreenshot(const std::string& file) override { return inner_.RequestScreenshot(file); }
+    void SceneLoaded(fm::Engine& engine) override { inner_.SceneLoaded(engine); }
 
   private:
     fm::Backend& inner_;

@@ -27,6 +27,8 @@ class Backend {
     virtual std::string Language() const = 0;
     virtual void OpenUrl(const std::string& url) = 0;
     virtual bool Headless() const = 0;
+    // A scene has been built, before its first frame: the back end may get its pictures ready.
+    virtual void SceneLoaded(Engine& engine) { (void)engine; }
     // Writes a PNG of this frame's picture once it is drawn; false when the back end draws nothing.
     virtual bool RequestScreenshot(const std::string& file) {
         (void)file;

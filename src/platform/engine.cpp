@@ -154,6 +154,7 @@ void Engine::DoLoad(const std::string& name) {
     Sweep();
     sceneName_ = name;
     Build(scenes_[name]);
+    backend_.SceneLoaded(*this);
     // A load may take long on a real device: no burst of catch-up steps after it.
     time_.fixedTime = time_.time;
 }

@@ -62,6 +62,15 @@ inline std::filesystem::path TestArt() {
             "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#00FF00\"/>"
             "<rect x=\"0\" y=\"50\" width=\"100\" height=\"50\" fill=\"#FFFF00\"/>");
         svg("White.svg", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/>");
+        // Eight pixels of white: a plain colour stretched over whatever it covers.
+        std::ofstream(d / "T" / "Dot.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8px\" "
+                                              "height=\"8px\" viewBox=\"0 0 8 8\"><rect x=\"0\" y=\"0\" "
+                                              "width=\"8\" height=\"8\" fill=\"#FFFFFF\"/></svg>\n";
+        // Rings and a diagonal: every edge of it is soft, so filtering at its borders shows.
+        svg("Target.svg",
+            "<circle cx=\"50\" cy=\"50\" r=\"46\" fill=\"#C83C28\"/>"
+            "<circle cx=\"50\" cy=\"50\" r=\"30\" fill=\"#F0E6C8\"/>"
+            "<path d=\"M0 100 L100 0 L100 12 L12 100 Z\" fill=\"#285A32\"/>");
         return d;
     }();
     return dir;
@@ -77,13 +86,15 @@ class DrawFixture : public ::testing::Test {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        sprites_ = std::make_unique<sdl::SpriteCache>(renderer_, 64u << 20);
-        sdl::FontFiles fonts;
+        // As the back end draws: the pictures and texts in texture pages.
+        atlas_ = std::make_unique<sdl::Atlas>(renderer_);
+        sprites_ = std::make_unique<sdl::SpriteCache>(renderer_, 64u << 20,
+                                                      sdl::SpriteCacheOptions{.atlas = atlas_.get()});
         std::string error;
-        ASSERT_TRUE(sdl::FindFonts("", fonts, error)) << error;
-        texts_ = std::make_unique<sdl::TextCache>(renderer_, fonts);
+        ASSERT_TRUE(sdl::FindFonts("", fonts_, error)) << error;
+        texts_ = std::make_unique<sdl::TextCache>(renderer_, fonts_, atlas_.get());
         ASSERT_TRUE(texts_->ok()) << texts_->error();
-        painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_);
+        painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_, atlas_.get());
         backend_ = std::make_unique<HeadlessBackend>(Vec2{float(w), float(h)});
         engine_ = std::make_unique<Engine>(*backend_, prefs_);
     }
@@ -94,6 +105,7 @@ class DrawFixture : public ::testing::Test {
         painter_.reset();
         texts_.reset();
         sprites_.reset();
+        atlas_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         Resources::Clear();
@@ -131,14 +143,16 @@ class DrawFixture : public ::testing::Test {
         return o;
     }
 
-    void Draw() {
-        painter_->Draw(*engine_, {float(w_), float(h_)});
+    void Draw(const std::string& corner = {}) { Paint(*painter_, *sprites_, *texts_, corner); }
+    void Paint(sdl::Painter& painter, sdl::SpriteCache& sprites, sdl::TextCache& texts,
+               const std::string& corner = {}) {
+        painter.Draw(*engine_, {float(w_), float(h_)}, corner);
         pixels_.assign(static_cast<size_t>(w_) * h_, 0);
         ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w_ * 4),
                   0)
             << SDL_GetError();
-        sprites_->EndFrame();
-        texts_->EndFrame();
+        sprites.EndFrame();
+        texts.EndFrame();
     }
     Rgb At(int x, int y) const {
         const uint32_t p = pixels_[static_cast<size_t>(y) * w_ + x];
@@ -161,6 +175,8 @@ class DrawFixture : public ::testing::Test {
     int w_ = 0, h_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    sdl::FontFiles fonts_;
+    std::unique_ptr<sdl::Atlas> atlas_;
     std::unique_ptr<sdl::SpriteCache> sprites_;
     std::unique_ptr<sdl::TextCache> texts_;
     std::unique_ptr<sdl::Painter> painter_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "draw_fixture.h"
+#include "platform/animator.h"
 
 namespace fm::test {
 namespace {
@@ -212,20 +213,26 @@ TEST_F(DrawWorld, TextsUnusedForAWhileAreDropped) {
 
 TEST_F(DrawWorld, PiecesOfOneTextureShareACallWhenNothingLiesBetween) {
     MakeCamera(10);  // 10 px per unit: room for a row of small sprites
+    // Each picture in a texture of its own, as the big ones are.
+    sdl::SpriteCache own(renderer_, 64u << 20);
+    sdl::Painter unpaged(renderer_, own, *texts_);
     struct Case {
         const char* what;
         float step;   // distance between neighbours; below 1 they overlap
+        bool paged;   // both pictures in one texture page
         int batches;  // expected renderer calls for 20 sprites alternating two pictures
     };
-    for (auto c : {Case{"apart", 1.2f, 2}, Case{"overlapping", 0.5f, 20}}) {
+    for (auto c : {Case{"apart", 1.2f, false, 2}, Case{"overlapping", 0.5f, false, 20},
+                   Case{"overlapping, in a page", 0.5f, true, 1}}) {
         SCOPED_TRACE(c.what);
         std::vector<SceneObject*> made;
         for (int i = 0; i < 20; ++i) {
             auto& r = MakeSprite(i % 2 ? "T/Half" : "T/White", {-9.0f + i * c.step, 0, 0});
             made.push_back(&r.object());
         }
-        Draw();
-        EXPECT_EQ(painter_->stats().batches, c.batches);
+        sdl::Painter& painter = c.paged ? *painter_ : unpaged;
+        Paint(painter, c.paged ? *sprites_ : own, *texts_);
+        EXPECT_EQ(painter.stats().batches, c.batches);
         for (auto* m : made) m->SetActive(false);
     }
 }
@@ -358,6 +365,216 @@ TEST_F(DrawUI, OutlinedTextHasADarkEdge) {
     int x0, y0, x1, y1;
     ASSERT_TRUE(Ink(x0, y0, x1, y1, {255, 255, 255})) << "white on white shows only by its outline";
     EXPECT_LT(x1 - x0, 40);
+}
+
+}  // namespace
+}  // namespace fm::test
+
+namespace fm::test {
+namespace {
+
+// A busy frame: pictures of four kinds overlapping at three depths, turned, mirrored, tinted, a repeating
+// band, a line, a world text, and over them UI images and texts, some plain colours.
+void BuildBusyFrame(Engine& engine, SceneObject& canvas) {
+    const char* pictures[] = {"T/Half", "T/Top", "T/Target", "T/White"};
+    for (int i = 0; i < 24; ++i) {
+        auto& o = engine.CreateObject(pictures[i % 4]);
+        o.SetPosition({-1.5f + (i % 6) * 0.6f, -0.8f + (i / 6) * 0.5f, float(i % 3)});
+        o.SetLocalScale({0.5f + 0.05f * (i % 5), 0.45f + 0.04f * (i % 4), 1});
+        o.SetLocalEulerAngles({0, i % 5 == 0 ? 180.0f : 0.0f, (i % 7) * 13.0f});
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.SetSprite(pictures[i % 4]);
+        r.flipX = i % 3 == 1;
+        if (i % 4 == 3) r.color = Color{0.2f, 0.6f, 0.9f, 0.7f};
+    }
+    auto& band = engine.CreateObject("Band");
+    band.SetPosition({0, 0.8f, -1});
+    auto& b = band.AddComponent<SpriteRenderer>();
+    b.SetSprite("T/Target");
+    b.size = {3.5f, 0.4f};
+    b.material.textureScale = {4, 1};
+    b.material.textureOffset = {0.3f, 0};
+    auto& lineObj = engine.CreateObject("Line");
+    lineObj.SetPosition({0, 0, -2});
+    auto& line = lineObj.AddComponent<LineRenderer>();
+    line.SetPositionCount(3);
+    line.SetPosition(0, {-1.7f, -0.9f, 0});
+    line.SetPosition(1, {0, 0.3f, 0});
+    line.SetPosition(2, {1.7f, -0.6f, 0});
+    line.startWidth = 0.05f;
+    line.endWidth = 0.2f;
+    line.startColor = Color::Rgb(0xFFE000);
+    line.endColor = Color{1, 0, 0, 0.5f};
+    auto& ropeObj = engine.CreateObject("Rope");
+    ropeObj.SetPosition({0, 0, 1});
+    auto& rope = ropeObj.AddComponent<LineRenderer>();
+    rope.SetPositionCount(2);
+    rope.SetPosition(0, {-1.7f, 0.5f, 0});
+    rope.SetPosition(1, {1.7f, -0.2f, 0});
+    rope.startColor = rope.endColor = Color{0.1f, 0.1f, 0.1f, 0.8f};
+    auto& damage = engine.CreateObject("Damage");
+    damage.SetPosition({0.4f, 0.1f, -3});
+    auto& t = damage.AddComponent<WorldText>();
+    t.text = "-25";
+    t.fontSize = 0.3f;
+    t.color = Color::Rgb(0xF04030);
+    auto add = [&](Vec2 at, Vec2 size) {
+        auto& o = engine.CreateObject("Element", &canvas);
+        auto& r = o.AddComponent<UIRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+        r.size = size;
+        o.SetLocalPosition({at.x, at.y, 0});
+        return &o;
+    };
+    add({40, 40}, {600, 200})->AddComponent<Image>().color = Color{0.1f, 0.1f, 0.1f, 0.6f};
+    auto& icon = add({700, 40}, {400, 300})->AddComponent<Image>();
+    icon.sprite = Resources::LoadSprite("T/Target");
+    icon.preserveAspect = true;
+    auto& caption = add({60, 60}, {560, 160})->AddComponent<UIText>();
+    caption.text = "Mission 7";
+    caption.fontSize = 90;
+    caption.outline = true;
+    caption.bold = true;
+    auto& bar = add({1200, 60}, {600, 80})->AddComponent<Image>();
+    bar.sprite = Resources::LoadSprite("T/Half");
+    bar.fillAmount = 0.6f;
+}
+
+using DrawPages = DrawUI;
+
+// The batched frame of texture pages is the frame every picture in a texture of its own draws, pixel for
+// pixel (up to the rounding of a plain colour drawn over a white texel), in one call instead of dozens.
+TEST_F(DrawPages, AFrameFromPagesIsTheFrameOfPicturesOfTheirOwn) {
+    BuildBusyFrame(*engine_, MakeCanvas());
+    Draw();
+    const std::vector<uint32_t> paged = pixels_;
+    const sdl::DrawStats pagedStats = painter_->stats();
+
+    sdl::SpriteCache own(renderer_, 64u << 20);
+    sdl::TextCache ownTexts(renderer_, fonts_);
+    sdl::Painter unpaged(renderer_, own, ownTexts);
+    Paint(unpaged, own, ownTexts);
+    int differ = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const uint32_t a = paged[static_cast<size_t>(y) * w_ + x],
+                           b = pixels_[static_cast<size_t>(y) * w_ + x];
+            bool same = true;
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) same = false;
+            if (same) continue;
+            if (differ++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+        }
+    EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
+    EXPECT_EQ(pagedStats.pieces, unpaged.stats().pieces);
+    EXPECT_EQ(pagedStats.batches, 1) << "the lines, the plain colours and the texts join the page's batch";
+    EXPECT_GT(unpaged.stats().batches, 10);
+}
+
+// The black of a scene change over the whole screen: only it is drawn, and the pictures below it are made
+// meanwhile, so the first frame the black lets through has every one of them.
+TEST_F(DrawPages, UnderAnOpaqueCoverOnlyTheCoverIsDrawnAndWhatLiesBelowIsMadeReady) {
+    auto& world = MakeSprite("T/Target", {0, 0, 0});
+    auto& canvas = MakeCanvas();
+    auto& under = MakeElement(canvas, {100, 100}, {400, 400}).AddComponent<Image>();
+    under.sprite = Resources::LoadSprite("T/Half");
+    auto& over = engine_->CreateObject("Over");
+    over.AddComponent<Canvas>().sortOrder = 1000;
+    auto& black = MakeElement(over, {0, 0}, {1920, 1080}).AddComponent<Image>();
+    black.color = Color::Black();
+    Draw();
+    EXPECT_TRUE(painter_->stats().covered);
+    EXPECT_EQ(painter_->stats().pieces, 1);
+    int x0, y0, x1, y1;
+    EXPECT_FALSE(Ink(x0, y0, x1, y1, {0, 0, 0})) << "all black";
+    EXPECT_EQ(sprites_->textures(), 0u) << "nothing made while the frame waits";
+    sprites_->Upload(10.0);  // what the back end does after each frame, here with time to spare
+    EXPECT_EQ(sprites_->textures(), 2u);
+    EXPECT_EQ(sprites_->waiting(), 0u);
+
+    black.color.a = 0.5f;  // the fade begins
+    Draw();
+    EXPECT_FALSE(painter_->stats().covered);
+    EXPECT_EQ(sprites_->rasterisedThisFrame(), 0) << "both were ready";
+    EXPECT_EQ(painter_->stats().pieces, 3);
+    (void)world;
+}
+
+// Ahead of a scene's first frame: every picture its objects show or may show, hidden ones and the frames
+// of their animations too, at the sizes they are drawn at.
+TEST_F(DrawPages, PreparingAsksForHiddenPicturesAndTheFramesOfAnimations) {
+    auto& shown = MakeSprite("T/Half", {-0.8f, 0, 0});
+    auto& hidden = MakeSprite("T/Top", {0.8f, 0, 0});
+    hidden.object().SetActive(false);
+    auto& runner = MakeSprite("T/White", {0, 0, 0});
+    auto clip = std::make_shared<AnimClip>();
+    clip->frames.push_back({"", {{0.0f, "T/White"}, {0.1f, "T/Target"}}});
+    auto& anim = runner.object().AddComponent<Animator>();
+    anim.states["Run"] = clip;
+    auto& canvas = MakeCanvas();
+    auto& panel = MakeElement(canvas, {0, 0}, {960, 540});
+    panel.AddComponent<Image>().sprite = Resources::LoadSprite("T/Half");
+    panel.SetActive(false);
+
+    painter_->Prepare(*engine_, {float(w_), float(h_)});
+    EXPECT_EQ(sprites_->waiting(), 5u) << "Half at two sizes, Top, White and Target";
+    sprites_->Upload(10.0);
+    EXPECT_EQ(sprites_->textures(), 5u);
+    hidden.object().SetActive(true);
+    panel.SetActive(true);
+    runner.SetSprite("T/Target");
+    Draw();
+    EXPECT_EQ(sprites_->rasterisedThisFrame(), 0);
+    EXPECT_EQ(sprites_->textures(), 5u);
+    (void)shown;
+}
+
+TEST_F(DrawPages, AOneColourPictureIsKeptAtItsOwnSizeHoweverLargeItIsDrawn) {
+    auto& canvas = MakeCanvas();
+    auto& img = MakeElement(canvas, {0, 0}, {1920, 1080}).AddComponent<Image>();
+    img.sprite = Resources::LoadSprite("T/Dot");
+    img.color = Color::Rgb(0x40C040);
+    Draw();
+    EXPECT_EQ(sprites_->bytes(), 8u * 8u * 4u);
+    EXPECT_PRED2(Same, At(5, 5), (Rgb{0x40, 0xC0, 0x40}));
+    EXPECT_PRED2(Same, At(380, 210), (Rgb{0x40, 0xC0, 0x40}));
+}
+
+// Drawn at a new size for half a second, a picture is rasterised at that size, in the background; until
+// then the picture it had serves.
+TEST_F(DrawPages, APictureSettlesAtTheSizeItStaysAt) {
+    auto& r = MakeSprite("T/Target", {0, 0, 0});
+    Draw();
+    ASSERT_EQ(sprites_->textures(), 1u);
+    r.object().SetLocalScale({1.2f, 1.2f, 1});
+    int frames = 0;
+    while (sprites_->textures() == 1 && frames < 100) {
+        Draw();
+        EXPECT_EQ(sprites_->rasterisedThisFrame(), 0) << "frame " << frames;
+        sprites_->Upload(10.0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(sprites_->textures(), 2u);
+    EXPECT_EQ(sprites_->bytes(), (108u * 108u + 130u * 130u) * 4u) << "both at the sizes drawn";
+}
+
+TEST_F(DrawPages, TheCornerNoteDrawsOverEverything) {
+    auto& canvas = MakeCanvas();
+    MakeElement(canvas, {0, 0}, {1920, 1080}).AddComponent<Image>().color = Color::Rgb(0xE0E0E0);
+    Draw();
+    EXPECT_PRED2(Same, At(4, 4), (Rgb{0xE0, 0xE0, 0xE0}));
+    Draw("60 fps");
+    EXPECT_LT(At(2, 2).r, 0xB0) << "a dark box at the top left";
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(Ink(x0, y0, x1, y1, {0xE0, 0xE0, 0xE0}));
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(y0, 0);
+    EXPECT_LT(x1, 80);
+    EXPECT_LT(y1, 20);
 }
 
 }  // namespace

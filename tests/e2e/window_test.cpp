@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -459,6 +461,144 @@ TEST_F(Backend, WithoutASoundDeviceClipsKeepTime) {
     EXPECT_TRUE(b->Audio().IsPlaying(3));
     b->Audio().Stop(3);
     EXPECT_FALSE(b->Audio().IsPlaying(3));
+}
+
+// A scene's pictures are made on workers while the black of a scene change covers the window, so its first
+// visible frame draws them all at once; the pictures of the scene before go with it.
+TEST_F(Backend, AScenesPicturesAreReadyBeforeItsFirstFrameAndGoWithIt) {
+    SdlOptions o;
+    o.pictureThreads = 2;
+    auto b = Open(o);
+    ASSERT_TRUE(b);
+    PreferencesStore prefs;
+    Engine engine(*b, prefs);
+    auto camera = [] {
+        auto& c = Engine::Current().CreateObject("MainCamera");
+        c.tag = "MainCamera";
+        c.SetPosition({0, 0, -10});
+        c.AddComponent<Camera>().orthographicSize = 1;
+    };
+    auto sprite = [](const char* path, float x, bool shown) {
+        auto& s = Engine::Current().CreateObject(path);
+        s.SetPosition({x, 0, 0});
+        s.AddComponent<SpriteRenderer>().SetSprite(path);
+        s.SetActive(shown);
+    };
+    engine.RegisterScene("A", [&] {
+        camera();
+        sprite("Demo/Soldier", -0.5f, true);
+        sprite("Demo/Enemy", 0.5f, true);
+    });
+    SceneObject* cover = nullptr;
+    engine.RegisterScene("B", [&] {
+        camera();
+        sprite("Demo/Crate", 0, true);
+        sprite("UI/IconStar", 1, false);
+        auto& over = Engine::Current().CreateObject("Over");
+        over.AddComponent<Canvas>().sortOrder = 1000;
+        auto& black = Engine::Current().CreateObject("Black", &over);
+        black.AddComponent<UIRect>().Fill();
+        black.AddComponent<Image>().color = Color::Black();
+        cover = &black;
+    });
+    ASSERT_TRUE(engine.StartIn("A"));
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    EXPECT_EQ(b->sprites().textures(), 2u);
+
+    engine.LoadScene("B");
+    engine.RunFrame();  // A's last frame; B is built at its end
+    EXPECT_EQ(b->sprites().textures(), 0u) << "A's pictures went with it";
+    EXPECT_EQ(b->atlas().pages(), 0u);
+    for (int i = 0; i < 300 && b->sprites().waiting() > 0; ++i) {
+        engine.RunFrame();
+        EXPECT_TRUE(b->drawStats().covered);
+    }
+    EXPECT_EQ(b->sprites().waiting(), 0u);
+    EXPECT_EQ(b->sprites().textures(), 2u) << "the crate, and the star that is not shown yet";
+    ASSERT_TRUE(cover);
+    cover->SetActive(false);
+    engine.RunFrame();
+    EXPECT_FALSE(b->drawStats().covered);
+    EXPECT_EQ(b->sprites().rasterisedThisFrame(), 0);
+    EXPECT_GE(b->drawStats().pieces, 1);
+}
+
+TEST_F(Backend, F3ShowsTheFrameRateAtTheTopLeft) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    TempDir dir;
+    PreferencesStore prefs;
+    Engine engine(*b, prefs);
+    engine.RegisterScene("S", [] {
+        auto& o = Engine::Current().CreateObject("MainCamera");
+        o.tag = "MainCamera";
+        o.AddComponent<Camera>().background = Color::Rgb(0xE0E0E0);
+    });
+    ASSERT_TRUE(engine.StartIn("S"));
+    auto f3 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F3;
+        e.key.windowID = SDL_GetWindowID(b->window());
+        SDL_PushEvent(&e);
+        engine.RunFrame();
+    };
+    auto corner = [&](const char* name) {
+        const std::string file = (dir.path / name).string();
+        b->RequestScreenshot(file);
+        engine.RunFrame();
+        Picture p;
+        EXPECT_TRUE(p.Load(file)) << IMG_GetError();
+        return p.w > 0 ? p.At(1, 1) : Rgb{};
+    };
+    f3();
+    EXPECT_TRUE(b->showingFrameRate());
+    // The rate is counted over half a second.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (std::chrono::steady_clock::now() < until) engine.RunFrame();
+    EXPECT_LT(corner("on.png").r, 0xA0) << "the note's dark box";
+    f3();
+    EXPECT_FALSE(b->showingFrameRate());
+    EXPECT_PRED3(Near, corner("off.png"), 0xE0E0E0, 2);
+}
+
+// ---- pictures kept between runs of the program
+
+TEST_F(RealWindow, TheSecondStartRasterisesNothingAndADamagedCacheIsMadeAgain) {
+    TempDir dir;
+    const std::filesystem::path cache = dir.path / "cache";
+    auto start = [&](const std::string& cacheHome, std::string* err = nullptr) {
+        Process game({FM_GAME_BINARY, "--window", "640x360", "--frames", "20", "--frame-stats", "--prefs",
+                      (dir.path / "prefs.json").string()},
+                     {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + cacheHome},
+                     dir.path);
+        EXPECT_EQ(game.Wait(120), 0) << game.Err();
+        if (err) *err = game.Err();
+        int made = -1, read = -1;
+        const std::string out = game.Out();
+        const size_t at = out.find("pictures rasterised ");
+        EXPECT_NE(at, std::string::npos) << out;
+        if (at != std::string::npos)
+            std::sscanf(out.c_str() + at, "pictures rasterised %d from-cache %d", &made, &read);
+        return std::pair{made, read};
+    };
+    const auto first = start(cache.string());
+    EXPECT_GT(first.first, 0);
+    EXPECT_EQ(first.second, 0);
+    const auto second = start(cache.string());
+    EXPECT_EQ(second.first, 0) << "every picture of the loading screen came from the cache";
+    EXPECT_EQ(second.second, first.first);
+    // Every entry damaged: none is trusted, each is made again, and the game starts as ever.
+    for (const auto& e : std::filesystem::directory_iterator(cache / "forward-march"))
+        std::filesystem::resize_file(e.path(), std::filesystem::file_size(e.path()) / 2);
+    const auto damaged = start(cache.string());
+    EXPECT_EQ(damaged.first, first.first);
+    // A cache folder that cannot be: one line says so, and the game plays.
+    std::ofstream(dir.path / "file") << "not a folder";
+    std::string err;
+    const auto nowhere = start((dir.path / "file").string(), &err);
+    EXPECT_EQ(nowhere.first, first.first);
+    EXPECT_NE(err.find("drawn anew"), std::string::npos) << err;
 }
 
 }  // namespace

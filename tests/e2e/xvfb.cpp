@@ -42,6 +42,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     const pid_t pid = fork();
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the tests
+#ifdef FM_TEST_CACHE
+    // The programs' rasterised pictures go to the build's folder, not to the user's, unless a test says.
+    putenv(strdup("XDG_CACHE_HOME=" FM_TEST_CACHE));
+#endif
     for (const auto& e : env) putenv(strdup(e.c_str()));
     // Under the sanitizers the game in a real window is checked for memory errors but not for leaks:
     // X and D-Bus client libraries that SDL loads and unloads leave allocations at exit that no stack can

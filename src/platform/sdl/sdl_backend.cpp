@@ -2,10 +2,16 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -17,12 +23,18 @@ namespace fm {
 namespace {
 constexpr size_t kSpriteBudget = 256u << 20;  // bytes of rasterised sprites kept at once
 constexpr int kMeasureFrames = 30;            // frames over which the display's pacing is judged
+// Seconds a frame may spend putting pictures made ahead into textures: more while the screen is covered.
+constexpr double kUploadSeconds = 0.003, kCoveredUploadSeconds = 0.010;
 
 double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 }  // namespace
+
+std::string DefaultPictureCache(const std::string& application) {
+    return sdl::PictureStore::DefaultFolder(application).string();
+}
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options, std::string& error) {
     return SdlBackend::Open(options, error);
@@ -37,6 +49,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
 SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {}
 
 bool SdlBackend::Init(std::string& error) {
+#if defined(__GLIBC__)
+    // Pictures and texture pages are large blocks that come and go with the scenes: each goes back to the
+    // system when freed, instead of staying in the heap after the allocator learns to keep such blocks.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     sdl::FontFiles fonts;
     if (!sdl::FindFonts(options_.fontFile, fonts, error)) return false;
 
@@ -81,13 +98,20 @@ bool SdlBackend::Init(std::string& error) {
     if (!options_.vsync) holding_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    sprites_ = std::make_unique<sdl::SpriteCache>(renderer_, kSpriteBudget);
-    texts_ = std::make_unique<sdl::TextCache>(renderer_, fonts);
+    atlas_ = std::make_unique<sdl::Atlas>(renderer_);
+    if (!options_.pictureCache.empty())
+        pictureStore_ = std::make_unique<sdl::PictureStore>(options_.pictureCache);
+    int threads = options_.pictureThreads;
+    if (threads < 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+    sprites_ = std::make_unique<sdl::SpriteCache>(
+        renderer_, kSpriteBudget,
+        sdl::SpriteCacheOptions{.atlas = atlas_.get(), .store = pictureStore_.get(), .threads = threads});
+    texts_ = std::make_unique<sdl::TextCache>(renderer_, fonts, atlas_.get());
     if (!texts_->ok()) {
         error = texts_->error();
         return false;
     }
-    painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_);
+    painter_ = std::make_unique<sdl::Painter>(renderer_, *sprites_, *texts_, atlas_.get());
     audio_ = std::make_unique<sdl::MixerAudio>();
     UpdateScreen();
     return true;
@@ -101,6 +125,7 @@ SdlBackend::~SdlBackend() {
     painter_.reset();
     texts_.reset();
     sprites_.reset();
+    atlas_.reset();
     audio_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -183,6 +208,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputEvents& events) {
                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                  (e.key.keysym.mod & KMOD_ALT)))
                 ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_F3) ToggleFrameRate();
             if (e.key.keysym.sym == SDLK_F12) {
                 char number[24];
                 std::snprintf(number, sizeof number, "-%03d.png", ++keyShots_);
@@ -311,9 +337,27 @@ void SdlBackend::HoldFrame() {
     if (nextPresent_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextPresent_ - now));
 }
 
+void SdlBackend::SceneLoaded(Engine& engine) {
+    // The pictures of the scene that has gone go with it; the new scene's are made ready ahead.
+    sprites_->Clear();
+    texts_->Clear();
+    atlas_->Clear();
+    UpdateScreen();
+    painter_->Prepare(engine, screen_);
+    atlas_->PlanPage(sprites_->WaitingFootprint());
+}
+
 void SdlBackend::Render(Engine& engine) {
     UpdateScreen();
-    painter_->Draw(engine, screen_);
+    const double now = Seconds();
+    ++rateFrames_;
+    if (rateSince_ <= 0) rateSince_ = now;
+    if (now - rateSince_ >= 0.5) {
+        frameRate_ = std::to_string(std::lround(rateFrames_ / (now - rateSince_))) + " fps";
+        rateSince_ = now;
+        rateFrames_ = 0;
+    }
+    painter_->Draw(engine, screen_, showFrameRate_ && !frameRate_.empty() ? frameRate_ : std::string());
     lastFrame_ = engine.clock().frame;
     if (!options_.screenshotFile.empty() && !shotTaken_ &&
         lastFrame_ >= std::max<uint64_t>(1, options_.screenshotFrame)) {
@@ -324,6 +368,7 @@ void SdlBackend::Render(Engine& engine) {
     requested_.clear();
     SDL_RenderPresent(renderer_);
     if (options_.onPresent) options_.onPresent();
+    sprites_->Upload(painter_->stats().covered ? kCoveredUploadSeconds : kUploadSeconds);
     sprites_->EndFrame();
     texts_->EndFrame();
     HoldFrame();

@@ -27,7 +27,14 @@ struct SdlOptions {
     bool announceScreenshots = false;             // prints the file name of every picture written
     std::string title;                            // of the window, and the application's name for SDL
     std::function<void()> onPresent;              // called as each frame has been put on the screen
+    // Where rasterised pictures are kept between runs (DefaultPictureCache); empty: nowhere.
+    std::string pictureCache;
+    int pictureThreads = -1;  // that rasterise pictures ahead of their drawing; -1: as the machine allows
 };
+
+// The user's cache folder for the application's pictures: $XDG_CACHE_HOME/<application>, else
+// ~/.cache/<application>; empty where neither is known.
+std::string DefaultPictureCache(const std::string& application);
 
 // Null with `error` set when no window can be opened or the font is missing.
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options, std::string& error);

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_draw.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/internal/engine_parts.h"
@@ -17,6 +19,59 @@ constexpr size_t kLookBack = 12;     // batches a piece may reach back past when
 constexpr size_t kMaxChecked = 512;  // pieces compared on the way, at most
 constexpr int kMaxRepeats = 64;      // tiles along one side of a repeating picture
 constexpr float kPressedShade = 0.78f;
+constexpr double kWarmSeconds = 0.006;  // of text making a frame, below a cover
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Pixels across and up of a world picture of `size` (world units) on object `o`, at `ppu` pixels a unit.
+void WorldEdges(const SceneObject& o, Vec2 size, float ppu, float& exx, float& exy, float& eyx, float& eyy) {
+    const Mat3 m = o.WorldLinear();
+    const Vec3 ex = m * Vec3{size.x, 0, 0}, ey = m * Vec3{0, size.y, 0};
+    exx = ex.x * ppu;
+    exy = -ex.y * ppu;  // screen y runs down
+    eyx = ey.x * ppu;
+    eyy = -ey.y * ppu;
+}
+
+Vec2 Repeats(const Material& m) {
+    Vec2 ts = m.textureScale;
+    if (std::fabs(ts.x) < 1e-4f) ts.x = 1;
+    if (std::fabs(ts.y) < 1e-4f) ts.y = 1;
+    ts.x = std::clamp(ts.x, -float(kMaxRepeats), float(kMaxRepeats));
+    ts.y = std::clamp(ts.y, -float(kMaxRepeats), float(kMaxRepeats));
+    return ts;
+}
+
+// The pixel size one repeat of `sprite` is drawn at by renderer `r` (its own picture, or a frame of its
+// animation); false when it is drawn at no size.
+bool PictureSize(const SpriteRenderer& r, const Sprite& sprite, float ppu, float& w, float& h) {
+    const Vec2 size = r.size.x > 0 && r.size.y > 0 ? r.size : Vec2{sprite.WorldWidth(), sprite.WorldHeight()};
+    if (size.x <= 0 || size.y <= 0) return false;
+    float exx, exy, eyx, eyy;
+    WorldEdges(r.object(), size, ppu, exx, exy, eyx, eyy);
+    const float lx = std::hypot(exx, exy), ly = std::hypot(eyx, eyy);
+    if (lx < 0.01f || ly < 0.01f) return false;
+    const Vec2 ts = Repeats(r.material);
+    w = lx / std::fabs(ts.x);
+    h = ly / std::fabs(ts.y);
+    return true;
+}
+
+// The part of `x0..x1, y0..y1` a picture keeping its aspect fills, centred.
+void KeepAspect(const Sprite& sprite, float& x0, float& y0, float& x1, float& y1) {
+    if (sprite.height <= 0) return;
+    const float aspect = sprite.width / sprite.height;
+    const float w = x1 - x0, h = y1 - y0;
+    if (w > h * aspect) {
+        x0 += (w - h * aspect) * 0.5f;
+        x1 = x0 + h * aspect;
+    } else {
+        y0 += (h - w / aspect) * 0.5f;
+        y1 = y0 + w / aspect;
+    }
+}
 
 uint8_t Channel(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -42,25 +97,138 @@ SDL_Color ToSdl(const Color& c, float shade) {
     return {Channel(c.r * shade), Channel(c.g * shade), Channel(c.b * shade), Channel(c.a)};
 }
 
-Painter::Painter(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+Painter::Painter(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, Atlas* atlas)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), atlas_(atlas) {}
 
-void Painter::Draw(Engine& engine, Vec2 screen) {
+void Painter::Draw(Engine& engine, Vec2 screen, const std::string& corner) {
     screenW_ = screen.x;
     screenH_ = screen.y;
     stats_ = {};
+    cover_ = FindCover(engine, CanvasScreen(screen));
+    // Under a cover only the cover and what is over it are drawn; the rest gets its pictures ready.
+    warming_ = cover_ != nullptr;
+    warmUntil_ = Seconds() + kWarmSeconds;
+    stats_.covered = warming_;
     Camera* cam = Camera::main();
     const SDL_Color bg = ToSdl(cam ? cam->background : Color::Black());
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
+    // Plain colours blend as pictures do (the renderer's own setting is for untextured drawing).
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (cam && cam->orthographicSize > 0) DrawWorld(engine, *cam);
     DrawCanvases(engine);
+    warming_ = false;
+    if (!corner.empty()) DrawCorner(corner);
     Flush();
+}
+
+const TexRegion* Painter::Picture(const Sprite& sprite, float w, float h) {
+    if (!warming_) return sprites_.Get(sprite, w, h);
+    sprites_.Want(sprite, w, h);
+    return nullptr;
+}
+
+const TextImage* Painter::Text(const std::string& text, const TextStyle& style) {
+    if (warming_ && Seconds() > warmUntil_) return nullptr;
+    return texts_.Get(text, style);
+}
+
+SceneObject* Painter::FindCover(Engine& engine, const CanvasScreen& cs) const {
+    SceneObject* cover = nullptr;
+    std::vector<SceneObject*> stack;
+    for (Canvas* canvas : engine.parts().CanvasesInOrder()) {
+        if (!canvas->IsActive()) continue;
+        stack.assign(1, &canvas->object());
+        // Depth first in drawing order: the last one found is drawn last.
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf()) continue;
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+            auto* img = o->GetComponent<Image>();
+            if (!img || !img->enabled || img->sprite || img->color.a < 1.0f || img->fillAmount < 1.0f)
+                continue;
+            fm::Rect r;
+            if (!CanvasRectOf(*o, r, nullptr, nullptr)) continue;
+            const Vec2 a = cs.ToScreen({r.x, r.y + r.h}), b = cs.ToScreen({r.x + r.w, r.y});
+            if (std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= screenW_ &&
+                std::max(a.y, b.y) >= screenH_)
+                cover = o;
+        }
+    }
+    return cover;
+}
+
+void Painter::DrawCorner(const std::string& text) {
+    TextStyle style;
+    style.pixelSize = std::max(12, static_cast<int>(screenH_ / 50));
+    style.bold = true;
+    const TextImage* img = texts_.Get(text, style);
+    if (!img) return;
+    const float pad = style.pixelSize * 0.3f;
+    AddRect(nullptr, 0, 0, img->w + 2 * pad, img->h + pad, 0, 0, 1, 1, {0, 0, 0, 160});
+    AddRect(&img->region, pad, pad * 0.5f, pad + img->w, pad * 0.5f + img->h, 0, 0, 1, 1,
+            {255, 255, 255, 255});
+}
+
+// ---- pictures asked for ahead
+
+void Painter::LookAt(const Camera& camera) {
+    const Vec3 cp = camera.object().position();
+    camX_ = cp.x;
+    camY_ = cp.y;
+    ppu_ = screenH_ / (2.0f * camera.orthographicSize);
+}
+
+void Painter::Prepare(Engine& engine, Vec2 screen) {
+    screenW_ = screen.x;
+    screenH_ = screen.y;
+    const CanvasScreen cs(screen);
+    Camera* cam = Camera::main();
+    const bool world = cam && cam->orthographicSize > 0;
+    if (world) LookAt(*cam);
+    for (SceneObject* o : engine.AllObjects()) {
+        float w = 0, h = 0;
+        if (auto* r = o->GetComponent<SpriteRenderer>(); r && world) {
+            if (r->sprite && PictureSize(*r, *r->sprite, ppu_, w, h)) sprites_.Want(*r->sprite, w, h);
+        }
+        if (auto* a = o->GetComponent<Animator>(); a && world) {
+            for (const auto& [state, clip] : a->states) {
+                if (!clip) continue;
+                for (const AnimFrames& frames : clip->frames) {
+                    SceneObject* target = frames.target.empty() ? o : o->Find(frames.target);
+                    auto* r = target ? target->GetComponent<SpriteRenderer>() : nullptr;
+                    if (!r) continue;
+                    for (const auto& [time, path] : frames.frames)
+                        if (SpriteRef s = Resources::LoadSprite(path); s && PictureSize(*r, *s, ppu_, w, h))
+                            sprites_.Want(*s, w, h);
+                }
+            }
+        }
+        fm::Rect rect;
+        if (!CanvasRectOf(*o, rect, nullptr, nullptr)) continue;
+        const float rw = std::fabs(rect.w) * cs.scale, rh = std::fabs(rect.h) * cs.scale;
+        if (auto* img = o->GetComponent<Image>(); img && img->sprite) {
+            float x0 = 0, y0 = 0, x1 = rw, y1 = rh;
+            if (img->preserveAspect) KeepAspect(*img->sprite, x0, y0, x1, y1);
+            sprites_.Want(*img->sprite, x1 - x0, y1 - y0);
+        }
+        if (auto* sl = o->GetComponent<Slider>()) {
+            if (sl->back) sprites_.Want(*sl->back, rw, rh);
+            if (sl->fill) sprites_.Want(*sl->fill, rw, rh);
+            if (sl->handle && sl->handle->height > 0) {
+                const float hh =
+                    sl->back && sl->back->height > 0 ? rh * sl->handle->height / sl->back->height : rh * 2;
+                sprites_.Want(*sl->handle, hh * sl->handle->width / sl->handle->height, hh);
+            }
+        }
+    }
 }
 
 // ---- batches
 
-Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1, float y1) {
+Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1, float y1, bool onPage) {
     auto overlaps = [&](float ax0, float ay0, float ax1, float ay1) {
         return x0 <= ax1 + 1 && ax0 - 1 <= x1 && y0 <= ay1 + 1 &&
                ay0 - 1 <= y1;  // a pixel of slack for edges
@@ -72,7 +240,8 @@ Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1
     Batch* target = nullptr;
     for (size_t i = used_; i-- > stop;) {
         Batch& b = batches_[i];
-        if (b.texture == tex) {
+        if (b.texture == tex ||
+            (!tex && onPage && b.page)) {  // a plain colour joins a page: its white corner
             target = &b;
             break;
         }
@@ -89,7 +258,13 @@ Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1
     if (!target) {
         if (used_ == batches_.size()) batches_.emplace_back();
         target = &batches_[used_++];
+        // A plain colour opens a batch on the latest page, so the pictures that follow can join it.
+        if (!tex && onPage && atlas_)
+            for (size_t i = used_ - 1; i-- > 0 && !tex;)
+                if (batches_[i].page) tex = batches_[i].texture;
         target->texture = tex;
+        target->white = {};
+        target->page = atlas_ && atlas_->White(tex, target->white);
         target->vertices.clear();
         target->indices.clear();
         target->pieces.clear();
@@ -107,7 +282,8 @@ Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1
     return b;
 }
 
-void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+void Painter::Quad(const TexRegion* region, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+    if (warming_) return;
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (int i = 1; i < 4; ++i) {
         x0 = std::min(x0, p[i].x);
@@ -116,23 +292,28 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[
         y1 = std::max(y1, p[i].y);
     }
     if (OffScreen(x0, y0, x1, y1) || c.a == 0) return;
-    Batch& b = BatchFor(tex, x0, y0, x1, y1);
+    Batch& b = BatchFor(region ? region->texture : nullptr, x0, y0, x1, y1);
     const int base = static_cast<int>(b.vertices.size());
-    for (int i = 0; i < 4; ++i)
-        b.vertices.push_back({p[i], c, {std::clamp(uv[i].x, 0.0f, 1.0f), std::clamp(uv[i].y, 0.0f, 1.0f)}});
+    for (int i = 0; i < 4; ++i) {
+        // A plain colour spreads over the page's white corner: a triangle with all its corners on one
+        // point of a texture is one the software renderer cannot map.
+        const TexRegion& from = region ? *region : b.white;
+        const SDL_FPoint t{from.U(std::clamp(uv[i].x, 0.0f, 1.0f)), from.V(std::clamp(uv[i].y, 0.0f, 1.0f))};
+        b.vertices.push_back({p[i], c, t});
+    }
     for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
     ++stats_.pieces;
     if (record_) {
         record_->push_back(
-            {tex, {b.vertices.end() - 4, b.vertices.end()}, {0, 1, 2, 0, 2, 3}, inWorld_, depth_});
+            {b.texture, {b.vertices.end() - 4, b.vertices.end()}, {0, 1, 2, 0, 2, 3}, inWorld_, depth_});
     }
 }
 
-void Painter::AddRect(SDL_Texture* tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                      float v1, SDL_Color c) {
+void Painter::AddRect(const TexRegion* region, float x0, float y0, float x1, float y1, float u0, float v0,
+                      float u1, float v1, SDL_Color c) {
     const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    Quad(tex, p, uv, c);
+    Quad(region, p, uv, c);
 }
 
 void Painter::Flush() {
@@ -173,10 +354,7 @@ void Painter::CollectWorld(SceneObject& o) {
 }
 
 void Painter::DrawWorld(Engine& engine, const Camera& camera) {
-    const Vec3 cp = camera.object().position();
-    camX_ = cp.x;
-    camY_ = cp.y;
-    ppu_ = screenH_ / (2.0f * camera.orthographicSize);
+    LookAt(camera);
     items_.clear();
     for (SceneObject* o : engine.AllObjects())
         if (!o->parent() && !o->GetComponent<Canvas>()) CollectWorld(*o);
@@ -208,23 +386,16 @@ void Painter::DrawSprite(const SpriteRenderer& r) {
     const SDL_Color col = ToSdl(r.color);
     if (col.a == 0) return;
     const SceneObject& o = r.object();
-    const Mat3 m = o.WorldLinear();
-    const Vec3 ex = m * Vec3{size.x, 0, 0}, ey = m * Vec3{0, size.y, 0};
+    float exx, exy, eyx, eyy;
+    WorldEdges(o, size, ppu_, exx, exy, eyx, eyy);
     const SDL_FPoint c = ToPixel(o.position());
-    // Edges in pixels (screen y runs down).
-    const float exx = ex.x * ppu_, exy = -ex.y * ppu_, eyx = ey.x * ppu_, eyy = -ey.y * ppu_;
     const float hx = (std::fabs(exx) + std::fabs(eyx)) * 0.5f, hy = (std::fabs(exy) + std::fabs(eyy)) * 0.5f;
     if (OffScreen(c.x - hx, c.y - hy, c.x + hx, c.y + hy)) return;
-    const float lx = std::hypot(exx, exy), ly = std::hypot(eyx, eyy);
-    if (lx < 0.01f || ly < 0.01f) return;
-
-    Vec2 ts = r.material.textureScale;
+    float pw = 0, ph = 0;
+    if (!PictureSize(r, *r.sprite, ppu_, pw, ph)) return;
+    const Vec2 ts = Repeats(r.material);
     const Vec2 off = r.material.textureOffset;
-    if (std::fabs(ts.x) < 1e-4f) ts.x = 1;
-    if (std::fabs(ts.y) < 1e-4f) ts.y = 1;
-    ts.x = std::clamp(ts.x, -float(kMaxRepeats), float(kMaxRepeats));
-    ts.y = std::clamp(ts.y, -float(kMaxRepeats), float(kMaxRepeats));
-    SDL_Texture* tex = sprites_.Get(*r.sprite, lx / std::fabs(ts.x), ly / std::fabs(ts.y));
+    const TexRegion* tex = Picture(*r.sprite, pw, ph);
     if (!tex) return;
     // The pixel at (a, b) of the drawn area, a from left to right and b from bottom to top, both 0..1.
     auto at = [&](float a, float b) {
@@ -277,7 +448,7 @@ void Painter::DrawLine(const LineRenderer& r) {
         along.push_back(total);
     }
     const size_t n = pts.size();
-    if (n < 2 || total <= 0) return;
+    if (n < 2 || total <= 0 || warming_) return;
     auto dir = [&](size_t i) {  // unit direction of segment i -> i+1
         const float dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y, l = std::hypot(dx, dy);
         return SDL_FPoint{dx / l, dy / l};
@@ -319,8 +490,9 @@ void Painter::DrawLine(const LineRenderer& r) {
         const float half = Lerp(r.startWidth, r.endWidth, t) * ppu_ * 0.5f * miter;
         const SDL_FPoint nrm{-d.y * half, d.x * half};
         const SDL_Color col = ToSdl(Lerp(r.startColor, r.endColor, t));
-        b.vertices.push_back({{pts[i].x + nrm.x, pts[i].y + nrm.y}, col, {0, 0}});
-        b.vertices.push_back({{pts[i].x - nrm.x, pts[i].y - nrm.y}, col, {0, 0}});
+        const float across = static_cast<float>(i % 2);
+        b.vertices.push_back({{pts[i].x + nrm.x, pts[i].y + nrm.y}, col, {b.white.U(across), b.white.V(0)}});
+        b.vertices.push_back({{pts[i].x - nrm.x, pts[i].y - nrm.y}, col, {b.white.U(across), b.white.V(1)}});
     }
     const size_t firstIndex = b.indices.size();
     for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
@@ -329,7 +501,7 @@ void Painter::DrawLine(const LineRenderer& r) {
     }
     ++stats_.pieces;
     if (record_) {
-        DrawnPiece piece{nullptr, {b.vertices.begin() + base, b.vertices.end()}, {}, inWorld_, depth_};
+        DrawnPiece piece{b.texture, {b.vertices.begin() + base, b.vertices.end()}, {}, inWorld_, depth_};
         for (size_t i = firstIndex; i < b.indices.size(); ++i) piece.indices.push_back(b.indices[i] - base);
         record_->push_back(std::move(piece));
     }
@@ -348,14 +520,14 @@ void Painter::DrawText(const WorldText& t) {
     style.color = {col.r, col.g, col.b, 255};
     const SDL_FPoint c = ToPixel(o.position());
     if (c.x < -screenW_ || c.x > 2 * screenW_ || c.y < -lineH || c.y > screenH_ + lineH) return;
-    const TextImage* img = texts_.Get(t.text, style);
+    const TextImage* img = Text(t.text, style);
     if (!img) return;
     float x = c.x - img->w * 0.5f;
     if (t.anchor == TextAnchor::Left) x = c.x;
     if (t.anchor == TextAnchor::Right) x = c.x - img->w;
     x = std::round(x);
     const float y = std::round(c.y - img->h * 0.5f);
-    AddRect(img->texture, x, y, x + img->w, y + img->h, 0, 0, 1, 1, {255, 255, 255, col.a});
+    AddRect(&img->region, x, y, x + img->w, y + img->h, 0, 0, 1, 1, {255, 255, 255, col.a});
 }
 
 // ---- the UI
@@ -368,6 +540,7 @@ void Painter::DrawCanvases(Engine& engine) {
 
 void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
     if (!o.activeSelf()) return;
+    if (&o == cover_) warming_ = false;  // from here on everything is drawn
     fm::Rect r;
     float scale = 1;
     if (CanvasRectOf(o, r, nullptr, &scale)) {
@@ -381,20 +554,10 @@ void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
         if (auto* img = o.GetComponent<Image>(); img && img->enabled) {
             const SDL_Color c = ToSdl(img->color, shade);
             float fx0 = x0, fx1 = x1, fy0 = y0, fy1 = y1;
-            if (img->sprite && img->preserveAspect && img->sprite->height > 0) {
-                const float aspect = img->sprite->width / img->sprite->height;
-                const float w = x1 - x0, h = y1 - y0;
-                if (w > h * aspect) {
-                    fx0 = x0 + (w - h * aspect) * 0.5f;
-                    fx1 = fx0 + h * aspect;
-                } else {
-                    fy0 = y0 + (h - w / aspect) * 0.5f;
-                    fy1 = fy0 + w / aspect;
-                }
-            }
+            if (img->sprite && img->preserveAspect) KeepAspect(*img->sprite, fx0, fy0, fx1, fy1);
             const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
             if (fill > 0 && c.a > 0) {
-                SDL_Texture* tex = img->sprite ? sprites_.Get(*img->sprite, fx1 - fx0, fy1 - fy0) : nullptr;
+                const TexRegion* tex = img->sprite ? Picture(*img->sprite, fx1 - fx0, fy1 - fy0) : nullptr;
                 if (!img->sprite || tex)
                     AddRect(tex, fx0, fy0, fx0 + (fx1 - fx0) * fill, fy1, 0, 0, fill, 1, c);
             }
@@ -403,13 +566,13 @@ void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
         if (auto* sl = o.GetComponent<Slider>(); sl && sl->enabled) {
             const float v = sl->value(), w = x1 - x0, h = y1 - y0;
             const SDL_Color white = ToSdl(Color::White(), shade);
-            if (SDL_Texture* t = sl->back ? sprites_.Get(*sl->back, w, h) : nullptr)
+            if (const TexRegion* t = sl->back ? Picture(*sl->back, w, h) : nullptr)
                 AddRect(t, x0, y0, x1, y1, 0, 0, 1, 1, white);
             else if (!sl->back)
                 AddRect(nullptr, x0, y0, x1, y1, 0, 0, 1, 1, ToSdl(sl->backColor, shade));
             if (v > 0) {
                 const SDL_Color fc = ToSdl(sl->fillColor, shade);
-                SDL_Texture* t = sl->fill ? sprites_.Get(*sl->fill, w, h) : nullptr;
+                const TexRegion* t = sl->fill ? Picture(*sl->fill, w, h) : nullptr;
                 if (!sl->fill || t) AddRect(t, x0, y0, x0 + w * v, y1, 0, 0, v, 1, fc);
             }
             if (sl->handle && sl->handle->height > 0) {
@@ -417,7 +580,7 @@ void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
                     sl->back && sl->back->height > 0 ? h * sl->handle->height / sl->back->height : h * 2;
                 const float hw = hh * sl->handle->width / sl->handle->height;
                 const float cx = x0 + w * v, cy = (y0 + y1) * 0.5f;
-                if (SDL_Texture* t = sprites_.Get(*sl->handle, hw, hh))
+                if (const TexRegion* t = Picture(*sl->handle, hw, hh))
                     AddRect(t, cx - hw * 0.5f, cy - hh * 0.5f, cx + hw * 0.5f, cy + hh * 0.5f, 0, 0, 1, 1,
                             white);
             }
@@ -432,11 +595,11 @@ void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
             style.color = {c.r, c.g, c.b, 255};
             style.align = tx->alignment;
             const float rw = x1 - x0;
-            const TextImage* img = c.a > 0 ? texts_.Get(tx->text, style) : nullptr;
+            const TextImage* img = c.a > 0 ? Text(tx->text, style) : nullptr;
             // Too wide for its rect, or broken into lines: wrapped to the rect's width.
             if (img && (img->w - 2 * img->pad > rw + 0.5f || tx->text.find('\n') != std::string::npos)) {
                 style.wrapWidth = std::max(1, static_cast<int>(rw));
-                img = texts_.Get(tx->text, style);
+                img = Text(tx->text, style);
             }
             if (img) {
                 float x = (x0 + x1 - img->w) * 0.5f;
@@ -444,7 +607,7 @@ void Painter::DrawUI(SceneObject& o, const CanvasScreen& cs, float shade) {
                 if (tx->alignment == TextAnchor::Right) x = x1 - img->w + img->pad;
                 x = std::round(x);
                 const float y = std::round((y0 + y1 - img->h) * 0.5f);
-                AddRect(img->texture, x, y, x + img->w, y + img->h, 0, 0, 1, 1, {255, 255, 255, c.a});
+                AddRect(&img->region, x, y, x + img->w, y + img->h, 0, 0, 1, 1, {255, 255, 255, c.a});
             }
         }
     }

@@ -1,10 +1,8 @@
 #include "platform/sdl/sdl_sprites.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/report.h"
@@ -12,15 +10,32 @@
 namespace fm::sdl {
 
 namespace {
-constexpr double kStep = 1.25;
-constexpr int kMinStep = -24, kMaxStep = 24;
+// A picture serves drawings up to this much smaller or larger than itself.
+constexpr double kReuse = 1.25;
+// Frames a sprite is drawn at one size that no picture serves exactly before that size is rasterised.
+constexpr int kSettleFrames = 30;
 // A size unused this long is dropped when the same picture is in use at another size (after a resize).
 constexpr uint64_t kStaleFrames = 300;
+// Pictures at most this many pixels in their own size are checked for being one colour when they are
+// drawn at over twice it (a white square stretched over the screen is eight pixels, not millions).
+constexpr float kFlatCheckArea = 64 * 64;
 constexpr size_t kMostSvgBytes = 16u << 20;  // a picture of the game is a few kilobytes
+
+bool OneColour(const std::vector<uint32_t>& pixels) {
+    return !pixels.empty() &&
+           std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels.front(); });
+}
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes, SpriteCacheOptions options)
+    : renderer_(renderer),
+      budget_(budgetBytes),
+      options_(options),
+      rasteriser_(std::make_unique<Rasteriser>(options.store, options.threads)) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxW_ = std::min(maxW_, info.max_texture_width);
@@ -29,108 +44,272 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
 }
 
 SpriteCache::~SpriteCache() {
+    rasteriser_.reset();  // no worker is left holding a job
     for (auto& [name, f] : files_)
-        for (auto& [step, e] : f.sizes) SDL_DestroyTexture(e.texture);
+        for (auto& e : f.sizes) Drop(*e);
 }
 
 size_t SpriteCache::textures() const {
     size_t n = 0;
-    for (auto& [name, f] : files_) n += f.sizes.size();
+    for (auto& [name, f] : files_)
+        for (auto& e : f.sizes)
+            if (e->region.texture) ++n;
     return n;
 }
 
-SDL_Texture* SpriteCache::Get(const Sprite& sprite, float pixelW, float pixelH) {
+SpriteCache::File* SpriteCache::Open(const Sprite& sprite) {
     if (sprite.width <= 0 || sprite.height <= 0) return nullptr;
-    const double scale = std::max(pixelW / sprite.width, pixelH / sprite.height);
-    if (!(scale > 0)) return nullptr;
-    int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-6));
-    step = std::clamp(step, kMinStep, kMaxStep);
-    // No bigger than the renderer takes.
-    while (step > kMinStep &&
-           (sprite.width * std::pow(kStep, step) > maxW_ || sprite.height * std::pow(kStep, step) > maxH_))
-        --step;
     File& file = files_[sprite.file.string()];
-    if (file.failed) return nullptr;
-    auto it = file.sizes.find(step);
-    if (it != file.sizes.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
-    return Rasterise(sprite, file, step);
-}
-
-SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, File& file, int step) {
-    if (file.svg.empty()) {
+    if (!file.read) {
+        file.read = true;
+        auto svg = std::make_shared<std::string>();
         std::string problem;
-        if (ReadRegularFile(sprite.file, kMostSvgBytes, file.svg, problem) != FileRead::Ok ||
-            file.svg.empty()) {
+        if (ReadRegularFile(sprite.file, kMostSvgBytes, *svg, problem) != FileRead::Ok || svg->empty()) {
             Report(sprite.file.string(),
                    "the sprite could not be read: it " + (problem.empty() ? "is empty" : problem));
             file.failed = true;
-            return nullptr;
+        }
+        const uint64_t content = ContentHash(*svg);
+        if (content != file.content) file.flat = -1;  // changed since it was last read
+        file.content = content;
+        file.svg = std::move(svg);
+    }
+    return file.failed ? nullptr : &file;
+}
+
+double SpriteCache::ScaleFor(const Sprite& sprite, const File& file, float pixelW, float pixelH) const {
+    if (file.flat == 1) return 1.0;
+    double s = std::max(pixelW / sprite.width, pixelH / sprite.height);
+    // No bigger than the renderer takes.
+    s = std::min({s, maxW_ / static_cast<double>(sprite.width), maxH_ / static_cast<double>(sprite.height)});
+    return s > 0 && std::isfinite(s) ? s : 0.0;
+}
+
+SpriteCache::Entry* SpriteCache::Serving(File& file, double scale, bool pending, bool& poor) {
+    Entry *up = nullptr, *down = nullptr;  // the nearest at least as large, and the nearest smaller
+    for (auto& e : file.sizes) {
+        if ((e->job != nullptr) != pending || (!pending && !e->region.texture)) continue;
+        if (e->scale >= scale * (1 - 1e-4)) {
+            if (!up || e->scale < up->scale) up = e.get();
+        } else if (!down || e->scale > down->scale) {
+            down = e.get();
         }
     }
-    const double s = std::pow(kStep, step);
-    const int w = std::max(1, static_cast<int>(std::ceil(sprite.width * s - 1e-3)));
-    const int h = std::max(1, static_cast<int>(std::ceil(sprite.height * s - 1e-3)));
-    SDL_RWops* rw = SDL_RWFromConstMem(file.svg.data(), static_cast<int>(file.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (!tex) {
-        Report(sprite.file.string(), "the sprite could not be drawn at " + std::to_string(w) + "x" +
-                                         std::to_string(h) + ": " + SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
-        file.failed = true;
-        return nullptr;
-    }
-    Entry e;
-    e.texture = tex;
-    e.bytes = static_cast<size_t>(surface->w) * surface->h * 4;
+    poor = false;
+    if (up && up->scale <= scale * kReuse) return up;
+    poor = true;
+    if (down && down->scale * kReuse >= scale) return down;
+    return up;
+}
+
+SpriteCache::Entry& SpriteCache::Make(const Sprite& sprite, File& file, double scale, bool ahead) {
+    const int w = std::max(1, static_cast<int>(std::ceil(sprite.width * scale - 1e-3)));
+    const int h = std::max(1, static_cast<int>(std::ceil(sprite.height * scale - 1e-3)));
+    for (auto& e : file.sizes)
+        if (e->w == w && e->h == h) return *e;
+    auto entry = std::make_unique<Entry>();
+    Entry& e = *entry;
+    e.w = w;
+    e.h = h;
+    e.scale = scale;
     e.lastUsed = frame_;
-    SDL_FreeSurface(surface);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    e.job = std::make_shared<RasterJob>();
+    e.job->svg = file.svg;
+    e.job->content = file.content;
+    e.job->w = w;
+    e.job->h = h;
+    file.sizes.push_back(std::move(entry));
+    if (ahead) {
+        rasteriser_->Submit(e.job);
+        waiting_.push_back({sprite.file.string(), &e});
+    } else {
+        rasteriser_->Finish(*e.job);
+        Complete(&sprite, e);
+    }
+    return e;
+}
+
+void SpriteCache::CheckFlat(const Sprite& sprite, File& file, double scale) {
+    if (file.flat != -1 || scale <= 2 || sprite.width * sprite.height > kFlatCheckArea) return;
+    Make(sprite, file, 1.0, false);  // its own size tells
+    if (file.flat == -1) file.flat = 0;
+}
+
+void SpriteCache::Complete(const Sprite* sprite, Entry& e) {
+    std::shared_ptr<RasterJob> job = std::move(e.job);
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.entry == &e; });
+    File* file = nullptr;
+    std::string name;
+    for (auto& [key, f] : files_)
+        for (auto& x : f.sizes)
+            if (x.get() == &e) {
+                file = &f;
+                name = key;
+            }
+    if (sprite) name = sprite->file.string();
+    if (!job->ok) {
+        Report(name, "the sprite could not be drawn at " + std::to_string(e.w) + "x" + std::to_string(e.h) +
+                         ": " + job->error);
+        if (file) file->failed = true;
+        return;
+    }
+    if (job->fromStore)
+        ++fromStore_;
+    else {
+        ++rasterised_;
+        ++madeThisFrame_;
+    }
+    if (file && file->flat == -1 && e.scale == 1.0) file->flat = OneColour(job->pixels) ? 1 : 0;
+    const int pitch = e.w * 4;
+    if (!(options_.atlas && options_.atlas->Place(job->pixels.data(), pitch, e.w, e.h, e.slot, e.region))) {
+        e.own = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
+        if (!e.own || SDL_UpdateTexture(e.own, nullptr, job->pixels.data(), pitch) != 0) {
+            Report(name, "the sprite could not be put in a texture at " + std::to_string(e.w) + "x" +
+                             std::to_string(e.h) + ": " + SDL_GetError());
+            if (e.own) SDL_DestroyTexture(e.own);
+            e.own = nullptr;
+            if (file) file->failed = true;
+            return;
+        }
+        SDL_SetTextureBlendMode(e.own, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.own, SDL_ScaleModeLinear);
+        e.region = {e.own, 0, 0, 1, 1};
+    }
+    e.bytes = static_cast<size_t>(e.w) * e.h * 4;
     bytes_ += e.bytes;
-    ++madeThisFrame_;
-    file.sizes[step] = e;
-    return tex;
+}
+
+const TexRegion* SpriteCache::Get(const Sprite& sprite, float pixelW, float pixelH) {
+    File* file = Open(sprite);
+    if (!file) return nullptr;
+    double s = ScaleFor(sprite, *file, pixelW, pixelH);
+    if (!(s > 0)) return nullptr;
+    CheckFlat(sprite, *file, s);
+    if (file->failed) return nullptr;
+    s = ScaleFor(sprite, *file, pixelW, pixelH);
+    bool poor = false;
+    Entry* e = Serving(*file, s, false, poor);
+    if (e && poor && file->settleFrame != frame_) {
+        // Drawn at a size no picture serves well: once it has stayed there a while, rasterise that size.
+        file->settleFrame = frame_;
+        if (std::fabs(s / file->settling - 1) < 0.02) {
+            ++file->settledFrames;
+        } else {
+            file->settling = s;
+            file->settledFrames = 1;
+        }
+        if (file->settledFrames >= kSettleFrames) {
+            file->settledFrames = 0;
+            bool poorAhead = false;
+            Entry* coming = Serving(*file, s, true, poorAhead);
+            if (!coming || poorAhead) Make(sprite, *file, s, true);
+        }
+    }
+    if (!e) {
+        e = Serving(*file, s, true, poor);  // being made: wait for it, unless it is far off the size
+        if (e && !poor) {
+            rasteriser_->Finish(*e->job);
+            Complete(&sprite, *e);
+        } else {
+            e = &Make(sprite, *file, s, false);
+            if (e->job) {  // the same size was on its way
+                rasteriser_->Finish(*e->job);
+                Complete(&sprite, *e);
+            }
+        }
+    }
+    e->lastUsed = frame_;
+    return e->region.texture ? &e->region : nullptr;
+}
+
+void SpriteCache::Want(const Sprite& sprite, float pixelW, float pixelH) {
+    File* file = Open(sprite);
+    if (!file) return;
+    double s = ScaleFor(sprite, *file, pixelW, pixelH);
+    if (!(s > 0)) return;
+    CheckFlat(sprite, *file, s);
+    if (file->failed) return;
+    s = ScaleFor(sprite, *file, pixelW, pixelH);
+    bool poor = false;
+    if (Serving(*file, s, false, poor) && !poor) return;
+    if (Serving(*file, s, true, poor) && !poor) return;
+    Make(sprite, *file, s, true);
+}
+
+size_t SpriteCache::WaitingFootprint() const {
+    size_t n = 0;
+    for (const Waiting& w : waiting_)
+        if (options_.atlas && options_.atlas->Takes(w.entry->w, w.entry->h))
+            n += Atlas::Footprint(w.entry->w, w.entry->h);
+    return n;
+}
+
+void SpriteCache::Upload(double seconds) {
+    const double until = Seconds() + seconds;
+    const bool workers = options_.threads > 0;
+    for (size_t i = 0; i < waiting_.size() && Seconds() < until;) {
+        Entry& e = *waiting_[i].entry;
+        // With no workers, the pictures asked for ahead are made here, as time allows.
+        if (workers && !rasteriser_->Done(*e.job)) {
+            ++i;
+            continue;
+        }
+        rasteriser_->Finish(*e.job);
+        Complete(nullptr, e);  // takes it off the list
+    }
+}
+
+void SpriteCache::Drop(Entry& e) {
+    if (e.slot && options_.atlas) options_.atlas->Free(e.slot);
+    if (e.own) SDL_DestroyTexture(e.own);
+    e.own = nullptr;
+    e.region = {};
+    bytes_ -= e.bytes;
+    e.bytes = 0;
+}
+
+void SpriteCache::Clear() {
+    rasteriser_->DropQueued();
+    waiting_.clear();
+    for (auto& [name, f] : files_) {
+        for (auto& e : f.sizes) Drop(*e);
+        f.sizes.clear();
+        f.settledFrames = 0;
+        // The text too: read again when the picture is next drawn. A file that failed stays failed, so it
+        // is reported once.
+        f.svg.reset();
+        f.read = f.failed;
+    }
 }
 
 void SpriteCache::Evict() {
     // Sizes of a picture that is now drawn at another size.
     for (auto& [name, f] : files_) {
         uint64_t newest = 0;
-        for (auto& [step, e] : f.sizes) newest = std::max(newest, e.lastUsed);
-        for (auto it = f.sizes.begin(); it != f.sizes.end();) {
-            if (it->second.lastUsed + kStaleFrames < newest) {
-                bytes_ -= it->second.bytes;
-                SDL_DestroyTexture(it->second.texture);
-                it = f.sizes.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        for (auto& e : f.sizes) newest = std::max(newest, e->lastUsed);
+        std::erase_if(f.sizes, [&](std::unique_ptr<Entry>& e) {
+            if (e->job || e->lastUsed + kStaleFrames >= newest) return false;
+            Drop(*e);
+            return true;
+        });
     }
     if (bytes_ <= budget_) return;
     // Over budget: the least recently used first, never one drawn this frame.
     struct Victim {
         uint64_t lastUsed;
         File* file;
-        int step;
+        Entry* entry;
     };
     std::vector<Victim> all;
     for (auto& [name, f] : files_)
-        for (auto& [step, e] : f.sizes)
-            if (e.lastUsed < frame_) all.push_back({e.lastUsed, &f, step});
+        for (auto& e : f.sizes)
+            if (!e->job && e->lastUsed < frame_) all.push_back({e->lastUsed, &f, e.get()});
     std::sort(all.begin(), all.end(),
               [](const Victim& a, const Victim& b) { return a.lastUsed < b.lastUsed; });
     for (const auto& v : all) {
         if (bytes_ <= budget_) break;
-        auto it = v.file->sizes.find(v.step);
-        bytes_ -= it->second.bytes;
-        SDL_DestroyTexture(it->second.texture);
-        v.file->sizes.erase(it);
+        Drop(*v.entry);
+        std::erase_if(v.file->sizes, [&](const std::unique_ptr<Entry>& e) { return e.get() == v.entry; });
     }
 }
 

@@ -49,29 +49,47 @@ void AppendKey(std::string& key, const void* data, size_t n) {
     key.append(static_cast<const char*>(data), n);
 }
 
-// Alpha of the text spread by `radius` pixels: the outline's shape.
+// Alpha of the text spread by `radius` pixels over a disc (the offsets with dx² + dy² <= r² + r): the
+// outline's shape. Each row of the disc is a run of 2k + 1 pixels, so the rows are spread sideways first,
+// once for every k, and the disc is the largest of its rows.
 std::vector<uint8_t> Dilate(const SDL_Surface* s, int pad, int radius, int outW, int outH) {
-    std::vector<uint8_t> src(static_cast<size_t>(outW) * outH, 0);
+    const size_t n = static_cast<size_t>(outW) * outH;
+    // across[k]: the largest alpha within k pixels to either side.
+    std::vector<std::vector<uint8_t>> across(static_cast<size_t>(radius) + 1, std::vector<uint8_t>(n, 0));
+    std::vector<uint8_t>& src = across[0];
     for (int y = 0; y < s->h; ++y) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) src[static_cast<size_t>(y + pad) * outW + x + pad] = row[x] >> 24;
     }
-    std::vector<uint8_t> out(src.size(), 0);
-    std::vector<std::pair<int, int>> offsets;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (dx * dx + dy * dy <= radius * radius + radius) offsets.push_back({dx, dy});
-    for (int y = 0; y < outH; ++y)
-        for (int x = 0; x < outW; ++x) {
-            uint8_t m = 0;
-            for (auto [dx, dy] : offsets) {
-                const int sx = x + dx, sy = y + dy;
-                if (sx < 0 || sy < 0 || sx >= outW || sy >= outH) continue;
-                m = std::max(m, src[static_cast<size_t>(sy) * outW + sx]);
-                if (m == 255) break;
+    for (int k = 1; k <= radius; ++k) {
+        const std::vector<uint8_t>& prev = across[static_cast<size_t>(k) - 1];
+        std::vector<uint8_t>& cur = across[static_cast<size_t>(k)];
+        for (int y = 0; y < outH; ++y) {
+            const size_t at = static_cast<size_t>(y) * outW;
+            for (int x = 0; x < outW; ++x) {
+                uint8_t m = prev[at + x];
+                if (x - k >= 0) m = std::max(m, src[at + x - k]);
+                if (x + k < outW) m = std::max(m, src[at + x + k]);
+                cur[at + x] = m;
             }
-            out[static_cast<size_t>(y) * outW + x] = m;
+        }
+    }
+    std::vector<int> half(static_cast<size_t>(2 * radius + 1));  // the run's half width on each row
+    for (int dy = -radius; dy <= radius; ++dy) {
+        int k = 0;
+        while (k < radius && (k + 1) * (k + 1) + dy * dy <= radius * radius + radius) ++k;
+        half[static_cast<size_t>(dy + radius)] = k;
+    }
+    std::vector<uint8_t> out(n, 0);
+    for (int y = 0; y < outH; ++y)
+        for (int dy = -radius; dy <= radius; ++dy) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= outH) continue;
+            const uint8_t* from = across[static_cast<size_t>(half[static_cast<size_t>(dy + radius)])].data() +
+                                  static_cast<size_t>(sy) * outW;
+            uint8_t* to = out.data() + static_cast<size_t>(y) * outW;
+            for (int x = 0; x < outW; ++x) to[x] = std::max(to[x], from[x]);
         }
     return out;
 }
@@ -110,8 +128,8 @@ bool FindFonts(const std::string& given, FontFiles& out, std::string& error) {
     return false;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontFiles files)
-    : renderer_(renderer), files_(std::move(files)) {
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Atlas* atlas)
+    : renderer_(renderer), atlas_(atlas), files_(std::move(files)) {
     if (TTF_Init() != 0) {  // counted: each cache starts and ends its own use of the library
         error_ = std::string("the font library did not start: ") + TTF_GetError();
         return;
@@ -127,8 +145,20 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles files)
     ok_ = true;
 }
 
+void TextCache::Drop(TextImage& img) {
+    if (img.slot && atlas_) atlas_->Free(img.slot);
+    if (img.own) SDL_DestroyTexture(img.own);
+    img.own = nullptr;
+    img.region = {};
+}
+
+void TextCache::Clear() {
+    for (auto& [k, t] : texts_) Drop(t);
+    texts_.clear();
+}
+
 TextCache::~TextCache() {
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_) Drop(t);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
     if (started_) TTF_Quit();
 }
@@ -223,7 +253,7 @@ const TextImage* TextCache::Get(const std::string& text, const TextStyle& style)
     AppendKey(key_, &style.color, 3);
     if (auto it = texts_.find(key_); it != texts_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.region.texture ? &it->second : nullptr;
     }
     TextImage img;
     img.lastUsed = frame_;
@@ -233,17 +263,24 @@ const TextImage* TextCache::Get(const std::string& text, const TextStyle& style)
                                           : style.align == TextAnchor::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                              : TTF_WRAPPED_ALIGN_CENTER);
         if (SDL_Surface* s = RenderOutlined(font, text, style, img.pad)) {
-            img.texture = SDL_CreateTextureFromSurface(renderer_, s);
             img.w = s->w;
             img.h = s->h;
+            // Small texts share the pages with the pictures they are drawn over.
+            if (!(atlas_ && s->h <= kPagedHeight &&
+                  atlas_->Place(s->pixels, s->pitch, s->w, s->h, img.slot, img.region))) {
+                img.own = SDL_CreateTextureFromSurface(renderer_, s);
+                if (img.own) {
+                    SDL_SetTextureBlendMode(img.own, SDL_BLENDMODE_BLEND);
+                    img.region = {img.own, 0, 0, 1, 1};
+                }
+            }
             SDL_FreeSurface(s);
-            if (img.texture) SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
         }
-        if (!img.texture)
+        if (!img.region.texture)
             Report("text " + Quoted(text), std::string("could not be drawn: ") + SDL_GetError());
     }
     auto& slot = texts_[key_] = img;  // a failure is kept too, so it is not retried every frame
-    return slot.texture ? &slot : nullptr;
+    return slot.region.texture ? &slot : nullptr;
 }
 
 void TextCache::EndFrame() {
@@ -251,7 +288,7 @@ void TextCache::EndFrame() {
     if (frame_ % 30 != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            Drop(it->second);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/render.h"
+#include "platform/sdl/sdl_atlas.h"
 
 namespace fm::sdl {
 
@@ -33,7 +34,9 @@ struct TextStyle {
 };
 
 struct TextImage {
-    SDL_Texture* texture = nullptr;
+    TexRegion region;            // where its pixels are: a texture page, or `own`
+    SDL_Texture* own = nullptr;  // a texture of its own (a big text, or no atlas)
+    AtlasSlot slot;
     int w = 0, h = 0;
     int pad = 0;  // outline margin on every side, already inside w and h
     uint64_t lastUsed = 0;
@@ -41,7 +44,9 @@ struct TextImage {
 
 class TextCache {
   public:
-    TextCache(SDL_Renderer* renderer, FontFiles files);
+    // With an atlas, texts of up to kPagedHeight pixels go into its pages.
+    TextCache(SDL_Renderer* renderer, FontFiles files, Atlas* atlas = nullptr);
+    static constexpr int kPagedHeight = 256;
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -57,17 +62,21 @@ class TextCache {
     int SizeForLineHeight(float pixels) const;
     // Drops texts and fonts that have not been used for a while.
     void EndFrame();
+    // Drops every text (the scene they were drawn for has gone); the fonts stay.
+    void Clear();
     size_t count() const { return texts_.size(); }
 
   private:
     TTF_Font* Font(int pixelSize, bool bold);
     SDL_Surface* RenderOutlined(TTF_Font* font, const std::string& text, const TextStyle& style, int& pad);
+    void Drop(TextImage& img);
 
     struct FontSlot {
         TTF_Font* font = nullptr;
         uint64_t lastUsed = 0;
     };
     SDL_Renderer* renderer_;
+    Atlas* atlas_;
     FontFiles files_;
     bool ok_ = false;
     bool started_ = false;

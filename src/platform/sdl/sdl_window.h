@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_atlas.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_picture_store.h"
 #include "platform/sdl/sdl_sprites.h"
 #include "platform/sdl/sdl_text.h"
 
@@ -32,6 +34,7 @@ class SdlBackend final : public Backend {
     void OpenUrl(const std::string& url) override;
     bool Headless() const override { return false; }
     bool RequestScreenshot(const std::string& file) override;
+    void SceneLoaded(Engine& engine) override;
 
     void ToggleFullscreen();
     SDL_Window* window() const { return window_; }
@@ -39,6 +42,10 @@ class SdlBackend final : public Backend {
     const char* rendererName() const { return rendererName_.c_str(); }
     const sdl::DrawStats& drawStats() const { return painter_->stats(); }
     sdl::SpriteCache& sprites() { return *sprites_; }
+    sdl::Atlas& atlas() { return *atlas_; }
+    // F3 shows the frame rate at the top left of the window.
+    void ToggleFrameRate() { showFrameRate_ = !showFrameRate_; }
+    bool showingFrameRate() const { return showFrameRate_; }
     sdl::TextCache& texts() { return *texts_; }
     bool silent() const { return audio_->silent(); }
     // Frames are being held to the highest frame rate because the display does not pace them.
@@ -59,6 +66,8 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    std::unique_ptr<sdl::Atlas> atlas_;
+    std::unique_ptr<sdl::PictureStore> pictureStore_;
     std::unique_ptr<sdl::SpriteCache> sprites_;
     std::unique_ptr<sdl::TextCache> texts_;
     std::unique_ptr<sdl::Painter> painter_;
@@ -80,6 +89,11 @@ class SdlBackend final : public Backend {
     bool holding_ = false;
     double lastPresent_ = 0, measured_ = 0, nextPresent_ = 0;
     int measuredFrames_ = 0;
+
+    bool showFrameRate_ = false;
+    std::string frameRate_;  // "60 fps", renewed twice a second
+    double rateSince_ = 0;
+    int rateFrames_ = 0;
 
     bool shotTaken_ = false;
     uint64_t lastFrame_ = 0;

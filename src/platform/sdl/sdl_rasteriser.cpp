@@ -1,0 +1,129 @@
+#include "platform/sdl/sdl_rasteriser.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace fm::sdl {
+
+bool RasteriseSvg(const std::string& svg, int w, int h, std::vector<uint32_t>& pixels, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s || SDL_LockSurface(s) != 0) {
+        error = SDL_GetError();
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    // The reader gives RGBA bytes; the textures take ARGB words. Its size may come out a pixel short of
+    // the one asked for where the aspect is kept: that pixel stays clear.
+    pixels.assign(static_cast<size_t>(w) * h, 0);
+    const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32;
+    const bool argb = s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!rgba && !argb) {
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        error = "the picture reader gave an unexpected pixel format";
+        return false;
+    }
+    const int cw = std::min(w, s->w), ch = std::min(h, s->h);
+    for (int y = 0; y < ch; ++y) {
+        const auto* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        uint32_t* dst = pixels.data() + static_cast<size_t>(y) * w;
+        if (argb) {
+            std::memcpy(dst, src, static_cast<size_t>(cw) * 4);
+            continue;
+        }
+        for (int x = 0; x < cw; ++x) {
+            const uint32_t p = src[x];  // A B G R, from the high byte down
+            dst[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+Rasteriser::Rasteriser(PictureStore* store, int threads) : store_(store) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+Rasteriser::~Rasteriser() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void Rasteriser::Run(RasterJob& job) {
+    std::vector<uint32_t> pixels;
+    std::string error;
+    bool fromStore = store_ && store_->Read(job.content, job.w, job.h, pixels);
+    bool ok = fromStore || RasteriseSvg(*job.svg, job.w, job.h, pixels, error);
+    if (ok && !fromStore && store_) store_->Write(job.content, job.w, job.h, pixels);
+    std::lock_guard<std::mutex> lock(mutex_);
+    job.pixels = std::move(pixels);
+    job.ok = ok;
+    job.fromStore = fromStore;
+    job.error = std::move(error);
+    job.state = RasterJob::State::Done;
+}
+
+void Rasteriser::Work() {
+    for (;;) {
+        std::shared_ptr<RasterJob> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->state = RasterJob::State::Running;
+        }
+        Run(*job);
+        done_.notify_all();
+    }
+}
+
+void Rasteriser::Submit(std::shared_ptr<RasterJob> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job->state = RasterJob::State::Queued;
+        queue_.push_back(std::move(job));
+    }
+    if (!workers_.empty()) wake_.notify_one();
+}
+
+void Rasteriser::Finish(RasterJob& job) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (job.state == RasterJob::State::Done) return;
+        if (job.state == RasterJob::State::Running) {
+            done_.wait(lock, [&] { return job.state == RasterJob::State::Done; });
+            return;
+        }
+        // Not begun: taken out of the queue (if it is there) and made here rather than waited for.
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.get() == &job; });
+        if (it != queue_.end()) queue_.erase(it);
+        job.state = RasterJob::State::Running;
+    }
+    Run(job);
+}
+
+bool Rasteriser::Done(const RasterJob& job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return job.state == RasterJob::State::Done;
+}
+
+void Rasteriser::DropQueued() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+}
+
+}  // namespace fm::sdl

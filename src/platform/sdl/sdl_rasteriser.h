@@ -1,0 +1,64 @@
+// SVG pictures rasterised to pixels, on worker threads or on the caller's, through the picture store: a
+// picture found there is read instead, one rasterised is written there.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_picture_store.h"
+
+namespace fm::sdl {
+
+struct RasterJob {
+    // What to make.
+    std::shared_ptr<const std::string> svg;  // the file's text
+    uint64_t content = 0;                    // its ContentHash
+    int w = 0, h = 0;                        // pixels
+    // What was made, once done.
+    std::vector<uint32_t> pixels;  // ARGB8888, w * h
+    bool ok = false;
+    bool fromStore = false;  // read from the picture store, not rasterised
+    std::string error;
+
+    enum class State { Queued, Running, Done };
+    State state = State::Queued;  // guarded by the rasteriser's lock
+};
+
+// The picture rasterised at w x h (its aspect kept inside that, the rest left clear), as ARGB8888.
+bool RasteriseSvg(const std::string& svg, int w, int h, std::vector<uint32_t>& pixels, std::string& error);
+
+class Rasteriser {
+  public:
+    // With no threads every job runs when it is waited for.
+    Rasteriser(PictureStore* store, int threads);
+    ~Rasteriser();
+    Rasteriser(const Rasteriser&) = delete;
+    Rasteriser& operator=(const Rasteriser&) = delete;
+
+    // Queues a job for the workers.
+    void Submit(std::shared_ptr<RasterJob> job);
+    // Makes sure the job is done: runs it here if no worker has begun it, else waits for its worker.
+    void Finish(RasterJob& job);
+    bool Done(const RasterJob& job);
+    // Jobs queued and not yet begun are dropped (their pictures are no longer wanted).
+    void DropQueued();
+
+  private:
+    void Work();
+    void Run(RasterJob& job);
+
+    PictureStore* store_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::shared_ptr<RasterJob>> queue_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+};
+
+}  // namespace fm::sdl

@@ -1,0 +1,178 @@
+// Rasterised pictures kept on disk between runs: a later run reads what an earlier one made, and an entry
+// that is damaged, stale or for a picture since changed is never trusted but made again; a folder that
+// cannot be written to changes nothing but the time a start takes.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "draw_fixture.h"
+#include "platform/report.h"
+#include "platform/sdl/sdl_picture_store.h"
+
+namespace fm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Rgb kRing{0xC8, 0x3C, 0x28};  // T/Target's outer ring
+
+class Store : public DrawFixture {
+  protected:
+    void SetUp() override {
+        DrawFixture::SetUp();
+        MakeCamera();
+    }
+    // A run of the game: caches of its own over the store in `folder`.
+    struct Run {
+        std::unique_ptr<sdl::PictureStore> store;
+        std::unique_ptr<sdl::SpriteCache> sprites;
+        std::unique_ptr<sdl::Painter> painter;
+    };
+    Run Start(const fs::path& folder, int threads = 0) {
+        Run r;
+        r.store = std::make_unique<sdl::PictureStore>(folder);
+        r.sprites = std::make_unique<sdl::SpriteCache>(
+            renderer_, 64u << 20,
+            sdl::SpriteCacheOptions{.atlas = atlas_.get(), .store = r.store.get(), .threads = threads});
+        r.painter = std::make_unique<sdl::Painter>(renderer_, *r.sprites, *texts_, atlas_.get());
+        return r;
+    }
+    void Draw(Run& r) { Paint(*r.painter, *r.sprites, *texts_); }
+    static std::vector<fs::path> Entries(const fs::path& folder) {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() == ".pic") files.push_back(e.path());
+        return files;
+    }
+    static void Patch(const fs::path& file, std::streamoff at, const std::string& bytes) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(Store, ALaterRunReadsWhatAnEarlierOneMadeAndRemakesAnEntryItCannotTrust) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        bool read;  // the entry serves as it is
+    };
+    const Case cases[] = {
+        {"whole", [](const fs::path&) {}, true},
+        {"a pixel changed",
+         [](const fs::path& f) { Patch(f, static_cast<std::streamoff>(fs::file_size(f)) - 40, "\x5A"); },
+         false},
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, false},
+        {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }, false},
+        {"longer", [](const fs::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << "more"; },
+         false},
+        {"of an older format", [](const fs::path& f) { Patch(f, 0, "FMPICT0\n"); }, false},
+        {"for other content", [](const fs::path& f) { Patch(f, 16, "\x01\x02\x03\x04"); }, false},
+        {"for another size", [](const fs::path& f) { Patch(f, 8, "\x07"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder("fm_pictures");
+        MakeSprite("T/Target", {0, 0, 0});
+        {
+            Run first = Start(folder.path);
+            Draw(first);
+            EXPECT_EQ(first.sprites->rasterised(), 1);
+        }
+        const std::vector<fs::path> entries = Entries(folder.path);
+        ASSERT_EQ(entries.size(), 1u);
+        c.spoil(entries[0]);
+        {
+            Run second = Start(folder.path);
+            Draw(second);
+            EXPECT_EQ(second.sprites->fromStore(), c.read ? 1 : 0);
+            EXPECT_EQ(second.sprites->rasterised(), c.read ? 0 : 1);
+            EXPECT_PRED2(Same, At(100, 60), kRing);
+        }
+        {
+            Run third = Start(folder.path);
+            Draw(third);
+            EXPECT_EQ(third.sprites->fromStore(), 1) << "the entry is whole again";
+            EXPECT_EQ(Entries(folder.path).size(), 1u);
+        }
+        engine_->Destroy(*engine_->FindByName("T/Target"));
+        engine_->RunFrame();
+    }
+}
+
+TEST_F(Store, APictureChangedSinceIsRasterisedAnew) {
+    TempDir art("fm_art");
+    fs::create_directories(art.path / "T");
+    auto paint = [&](const char* colour) {
+        std::ofstream(art.path / "T" / "Paint.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100px\" height=\"100px\" viewBox=\"0 0 100 "
+               "100\">"
+               "<rect width=\"100\" height=\"100\" fill=\""
+            << colour << "\"/></svg>\n";
+    };
+    Resources::SetArtFolder(art.path);
+    TempDir folder("fm_pictures");
+    paint("#FF0000");
+    MakeSprite("T/Paint", {0, 0, 0});
+    {
+        Run first = Start(folder.path);
+        Draw(first);
+        EXPECT_PRED2(Same, At(100, 100), kRed);
+    }
+    paint("#00FF00");
+    Run second = Start(folder.path);
+    Draw(second);
+    EXPECT_EQ(second.sprites->rasterised(), 1);
+    EXPECT_PRED2(Same, At(100, 100), kGreen);
+}
+
+TEST_F(Store, AFolderThatCannotBeWrittenIsReportedOnceAndDrawingGoesOn) {
+    TempDir scratch("fm_pictures");
+    std::ofstream(scratch.path / "file") << "not a folder";
+    const fs::path folder = scratch.path / "file" / "forward-march";
+    ReportCapture reports;
+    MakeSprite("T/Target", {-0.5f, 0, 0});
+    MakeSprite("T/Half", {0.5f, 0, 1});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run r = Start(folder);
+        Draw(r);
+        EXPECT_EQ(r.sprites->rasterised(), 2);
+        EXPECT_PRED2(Same, At(50, 60), kRing);
+        EXPECT_PRED2(Same, At(130, 100), kRed);
+    }
+    ASSERT_EQ(reports.entries().size(), 2u) << reports.text();  // once a run
+    EXPECT_EQ(reports.entries()[0].where, folder.string());
+    EXPECT_TRUE(reports.Has("drawn anew")) << reports.text();
+}
+
+// Asked for ahead, pictures are made on worker threads, read from the store or rasterised, while the
+// frames go on; a picture drawn while its worker is at it is waited for.
+TEST_F(Store, PicturesAskedForAheadAreMadeByWorkers) {
+    TempDir folder("fm_pictures");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run r = Start(folder.path, 3);
+        for (const char* p : {"T/Target", "T/Half", "T/Top"})
+            r.sprites->Want(*Resources::LoadSprite(p), 108, 108);
+        auto& drawn = MakeSprite("T/Target", {0, 0, 0});  // 108 px: one of those asked for
+        Draw(r);
+        EXPECT_PRED2(Same, At(100, 60), kRing);
+        for (int i = 0; i < 500 && r.sprites->waiting() > 0; ++i) {
+            r.sprites->Upload(1.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(r.sprites->waiting(), 0u);
+        EXPECT_EQ(r.sprites->textures(), 3u);
+        EXPECT_EQ(r.sprites->rasterised(), run == 0 ? 3 : 0);
+        EXPECT_EQ(r.sprites->fromStore(), run == 0 ? 0 : 3);
+        engine_->Destroy(drawn.object());
+        engine_->RunFrame();
+    }
+}
+
+}  // namespace
+}  // namespace fm::test
