@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -90,7 +91,9 @@ class ShopsInAWindow : public ::testing::Test {
     TempDir dir_;
 };
 
-// Mission 13 next, whose enemies (600 hit points) take the pistol twelve shots and the level-2 grenade one.
+// Mission 13 next: the test's own battlefield, three harmless plain soldiers a few steps apart, whose 600
+// hit points take the pistol twelve shots and the level-2 grenade one (the campaign's own mission 13 is
+// laid out and balanced for the whole game, not for this test).
 json Progress() {
     json p = {{"numSave", 5},      {"soundVolume", 0.5}, {"musVolume", 0.5}, {"curLevel", 13},
               {"total_money", 60}, {"stars", 1},         {"herLevel", 2},    {"herExp", 0}};
@@ -112,8 +115,14 @@ TEST_F(ShopsInAWindow, BoughtWithRealClicksAndSavedThenAGrenadeDraggedInTheNextB
     std::string script;
     for (int i = 0; i < 1800; ++i) script += "wait 0.1\ndump " + (dir_.path / "state.json").string() + "\n";
     std::ofstream(dir_.path / "script.txt") << script;
+    const std::filesystem::path assets = dir_.path / "assets";
+    std::filesystem::copy(FM_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "missions" / "stage_13.json")
+        << R"({"theme": "snow", "stopLine": 120, "hero": {"x": -7}, "enemies": [
+              {"kind": "E_Base", "x": 14, "dam_level": 0}, {"kind": "E_Base", "x": 18, "dam_level": 0},
+              {"kind": "E_Base", "x": 22, "dam_level": 0}]})";
     Process game({FM_GAME_BINARY, "--window", "960x540", "--prefs", prefs.string(), "--no-ads", "--lang",
-                  "en", "--script", (dir_.path / "script.txt").string()},
+                  "en", "--script", (dir_.path / "script.txt").string(), "--assets", assets.string()},
                  {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.path);
     bool ok = false;
     window_ = RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Forward March$"},
