@@ -55,9 +55,10 @@ TEST_P(Throws, TheAnimationLetsTheProjectileGoFromItsPointAtTheHero) {
     const fm::Vec3 at = e->object().position();
     EXPECT_NEAR(thrown->position().x, at.x + c.from.x, 1e-4f);
     EXPECT_NEAR(thrown->position().y, at.y + c.from.y, 1e-4f);
-    if (arc) EXPECT_EQ(arc->power, e->damage);
-    if (arc)
+    if (arc) {
+        EXPECT_EQ(arc->power, e->damage);
         EXPECT_NEAR(arc->stopX, hero().object().position().x, 0.5f + 1e-4f) << "aimed at where he stands";
+    }
 
     // A body drawn facing left points along its own -x: at the hero, or straight ahead.
     const fm::Vec3 dir = e->bodyAim->WorldRotation() * fm::Vec3{-1, 0, 0};
