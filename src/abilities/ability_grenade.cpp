@@ -62,7 +62,7 @@ void AbilityGrenade::OnFrame() {
     const fm::Vec3 from = hero ? hero->object().localPosition() : fm::Vec3{};
     mouseInWorld = PointerInWorld(mainCamera.get(), kThrowAimZ);
     if (trajectoryGrenade) trajectoryGrenade->ShowTrajectory(from, mouseInWorld);
-    if (!fm::Input::releasedThisFrame()) return;
+    if (!fm::Input::letGoThisFrame()) return;
     EndTrace();
     // Let go below the ground line: the throw is called off and the grenade kept.
     if (mouseInWorld.y < GM->groundY) return;

@@ -53,7 +53,7 @@ void BtnKnife::OnFrame() {
     const fm::Vec3 from = hero ? hero->object().localPosition() : fm::Vec3{};
     mouseInWorld = PointerInWorld(mainCamera.get(), kThrowAimZ);
     if (trajectoryKnife) trajectoryKnife->ShowTrajectory(from.XY(), mouseInWorld.XY());
-    if (!fm::Input::releasedThisFrame()) return;
+    if (!fm::Input::letGoThisFrame()) return;
     EndTrace();
     // Let go below the ground line: the throw is called off and the knife kept.
     if (mouseInWorld.y < GM->groundY) return;

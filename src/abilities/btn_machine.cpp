@@ -37,7 +37,7 @@ void Btn_Machine::Stop() {
 
 void Btn_Machine::OnFrame() {
     if (!GM || !GM->isMachine) return;
-    if (fm::Input::releasedThisFrame()) Stop();
+    if (fm::Input::letGoThisFrame()) Stop();
     if (GM->num_ammo <= 0) {
         isAvaliable = false;
         // Let go in the frame of the last round: the hero has put the machine gun away already.

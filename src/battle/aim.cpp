@@ -46,8 +46,8 @@ void Aim::OnFrame() {
         object().SetPosition(
             {std::clamp(at.x, left, right), std::clamp(at.y, kLow, kHigh), object().position().z});
     }
-    // Let go, and not pressed again in the same frame (a quick second touch goes on dragging).
-    if (fm::Input::releasedThisFrame() && !fm::Input::pointerHeld()) Release();
+    // A quick second touch in the frame of the lift goes on dragging.
+    if (fm::Input::letGoThisFrame()) Release();
 }
 
 void Aim::StartMove() {

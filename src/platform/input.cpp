@@ -121,6 +121,9 @@ bool Input::pressedThisFrame() {
 bool Input::releasedThisFrame() {
     return State().pointer().released;
 }
+bool Input::letGoThisFrame() {
+    return State().pointer().released && !State().pointer().held;
+}
 Vec2 Input::pressPosition() {
     return State().pointer().pressPosition;
 }

@@ -47,6 +47,9 @@ class Input {
     // It went down / was released in this frame.
     static bool pressedThisFrame();
     static bool releasedThisFrame();
+    // Released in this frame and not down again: the end of a hold. A finger lifted and put down again
+    // in one frame holds on (the press went where it landed).
+    static bool letGoThisFrame();
     // Where it went down this frame (the press is dispatched there).
     static Vec2 pressPosition();
 
