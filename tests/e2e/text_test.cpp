@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_text.h"
 
@@ -129,6 +130,57 @@ TEST_F(Cyrillic, RendersAsWideAsItsLatinCounterpart) {
     EXPECT_GT(ruWidth, en->w * 0.8);
     EXPECT_LT(ruWidth, en->w * 1.4);
     EXPECT_EQ(texts.Measure("Миссия 0", 32, false), ruWidth);
+}
+
+// The pixels of a text drawn alone on a cleared 256 x 64 surface.
+std::vector<uint32_t> Drawn(const TextImage& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    std::vector<uint32_t> out;
+    if (r) {
+        SDL_RenderClear(r);
+        const SDL_Rect to{0, 0, img.w, img.h};
+        SDL_RenderCopy(r, img.region.texture, nullptr, &to);
+        SDL_RenderPresent(r);
+        const auto* px = static_cast<const uint32_t*>(s->pixels);
+        out.assign(px, px + 256 * 64);
+        SDL_DestroyRenderer(r);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST_F(Cyrillic, ATextIsTheSameWhateverWasRenderedBeforeIt) {
+    // Each face is one font set to the size asked for: sizes, boldness and wrapping of the texts before
+    // leave nothing behind.
+    TextStyle style;
+    style.pixelSize = 24;
+    style.outline = true;
+    std::vector<uint32_t> alone;
+    int w = 0, h = 0;
+    {
+        TextCache texts(renderer_, files_);
+        const TextImage* img = texts.Get("Миссия 7", style);
+        ASSERT_NE(img, nullptr);
+        w = img->w, h = img->h;
+        alone = Drawn(*img);
+    }
+    TextCache texts(renderer_, files_);
+    for (int size : {40, 9, 24, 130}) {
+        TextStyle other;
+        other.pixelSize = size;
+        other.bold = size % 2 == 0;
+        other.wrapWidth = size == 40 ? 60 : 0;
+        other.align = TextAnchor::Left;
+        ASSERT_NE(texts.Get("Вперёд, солдат! Forward!", other), nullptr) << size;
+        EXPECT_GT(texts.Measure("Вперёд", size, other.bold), texts.Measure("Вперёд", size / 2, other.bold))
+            << size;
+    }
+    const TextImage* img = texts.Get("Миссия 7", style);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, w);
+    EXPECT_EQ(img->h, h);
+    EXPECT_TRUE(Drawn(*img) == alone) << "the same text, drawn differently";
 }
 
 TEST_F(Cyrillic, LineHeightMapsToFontSize) {

@@ -95,7 +95,6 @@ std::vector<uint8_t> Dilate(const SDL_Surface* s, int pad, int radius, int outW,
 }
 
 constexpr uint64_t kTextKeepFrames = 180;  // about three seconds
-constexpr uint64_t kFontKeepFrames = 1800;
 
 }  // namespace
 
@@ -141,7 +140,8 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Atlas* atlas)
         return;
     }
     lineSkip_ = static_cast<float>(TTF_FontLineSkip(probe)) / 100.0f;
-    TTF_CloseFont(probe);
+    TTF_SetFontHinting(probe, TTF_HINTING_LIGHT);
+    faces_[0] = {probe, 100};  // the regular face, open from here on
     ok_ = true;
 }
 
@@ -159,7 +159,8 @@ void TextCache::Clear() {
 
 TextCache::~TextCache() {
     for (auto& [k, t] : texts_) Drop(t);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
+    for (Face& f : faces_)
+        if (f.font) TTF_CloseFont(f.font);
     if (started_) TTF_Quit();
 }
 
@@ -169,19 +170,29 @@ int TextCache::SizeForLineHeight(float pixels) const {
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 2, 512);
-    auto& slot = fonts_[{pixelSize, bold}];
-    slot.lastUsed = frame_;
-    if (slot.font) return slot.font;
+    Face& face = faces_[bold ? 1 : 0];
     const std::string& file = bold && !files_.bold.empty() ? files_.bold : files_.regular;
-    slot.font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!slot.font) {
-        Report(file, std::string("the font could not be opened: ") + TTF_GetError());
-        fonts_.erase({pixelSize, bold});
-        return nullptr;
+    if (!face.font) {
+        if (face.failed) return nullptr;
+        face.font = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!face.font) {
+            Report(file, std::string("the font could not be opened: ") + TTF_GetError());
+            face.failed = true;  // said once
+            return nullptr;
+        }
+        face.size = pixelSize;
+        if (bold && files_.bold.empty()) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
     }
-    if (bold && files_.bold.empty()) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
-    TTF_SetFontHinting(slot.font, TTF_HINTING_LIGHT);
-    return slot.font;
+    if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+            Report(file, "the font could not be set to " + std::to_string(pixelSize) +
+                             " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 int TextCache::Measure(const std::string& text, int pixelSize, bool bold) {
@@ -290,14 +301,6 @@ void TextCache::EndFrame() {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             Drop(it->second);
             it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (frame_ - it->second.lastUsed > kFontKeepFrames) {
-            TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
         } else {
             ++it;
         }

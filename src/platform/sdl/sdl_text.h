@@ -1,12 +1,11 @@
-// Text for the SDL back end: finding the font files, fonts by pixel size, and rendered texts kept as
-// textures until they have gone unused for a while.
+// Text for the SDL back end: finding the font files, the two faces (each set to the size a text needs),
+// and rendered texts kept in textures until they have gone unused for a while.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -60,7 +59,7 @@ class TextCache {
     int Measure(const std::string& text, int pixelSize, bool bold);
     // Font size whose line height is `pixels`.
     int SizeForLineHeight(float pixels) const;
-    // Drops texts and fonts that have not been used for a while.
+    // Drops texts that have not been used for a while.
     void EndFrame();
     // Drops every text (the scene they were drawn for has gone); the fonts stay.
     void Clear();
@@ -71,9 +70,12 @@ class TextCache {
     SDL_Surface* RenderOutlined(TTF_Font* font, const std::string& text, const TextStyle& style, int& pad);
     void Drop(TextImage& img);
 
-    struct FontSlot {
+    // A face open at one size at a time: a face a size holds its tables and glyphs twice over (about
+    // 200 kB each), and texts are rendered rarely, when first shown.
+    struct Face {
         TTF_Font* font = nullptr;
-        uint64_t lastUsed = 0;
+        int size = 0;
+        bool failed = false;
     };
     SDL_Renderer* renderer_;
     Atlas* atlas_;
@@ -83,7 +85,7 @@ class TextCache {
     std::string error_;
     float lineSkip_ = 1.164f;  // line height over font size
     uint64_t frame_ = 0;
-    std::map<std::pair<int, bool>, FontSlot> fonts_;
+    Face faces_[2];  // regular, bold
     std::unordered_map<std::string, TextImage> texts_;
     std::string key_;  // reused for lookups
 };
