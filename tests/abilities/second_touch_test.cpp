@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SecondTouch,
                          ::testing::Values(SecondTouchCase{"grenade", "AbilityGrenade.InitTrace"},
                                            SecondTouchCase{"knife", "BtnKnife.InitTrace"},
                                            SecondTouchCase{"machine_gun", "Btn_Machine.Init_Machine"}),
-                         [](const ::testing::TestParamInfo<SecondTouchCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<SecondTouchCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -85,21 +85,105 @@ TEST_F(Pages, BigPicturesKeepTexturesOfTheirOwn) {
     EXPECT_EQ(atlas.pages(), 0u);
 }
 
-TEST_F(Pages, AClearedAtlasForgetsItsSlotsAndPlansItsNextPage) {
+TEST_F(Pages, AClearedAtlasForgetsItsSlots) {
     sdl::Atlas atlas(renderer_, 256, 128, 64);
     sdl::AtlasSlot old;
     sdl::TexRegion region;
     ASSERT_TRUE(Place(atlas, 30, 30, old, region));
     atlas.Clear();
     EXPECT_EQ(atlas.pages(), 0u);
-    // A page planned for what is known to come: higher than the usual 128 rows, but not much.
-    atlas.PlanPage(sdl::Atlas::Footprint(200, 60) * 3);
     sdl::AtlasSlot slot;
     ASSERT_TRUE(Place(atlas, 200, 60, slot, region));
-    EXPECT_GT(atlas.bytes(), 256u * 128u * 4u);
-    EXPECT_LE(atlas.bytes(), 256u * 256u * 4u);
     atlas.Free(old);  // a slot of the pages that went: nothing happens to the new one
     EXPECT_EQ(atlas.pages(), 1u);
+    // Nor is a stale slot's room taken for granted when a picture comes with it.
+    sdl::AtlasSlot stale = old;
+    stale = slot;
+    atlas.Clear();
+    ASSERT_TRUE(Place(atlas, 200, 60, stale, region));
+    EXPECT_EQ(atlas.pages(), 1u);
+    EXPECT_EQ(atlas.usedBytes(), sdl::Atlas::Footprint(200, 60) * 4);
+}
+
+// The sizes of a scene's pictures: backdrop strips, panels, buttons, icons, the frames of a figure.
+std::vector<std::pair<int, int>> SceneSizes() {
+    std::vector<std::pair<int, int>> sizes = {{1317, 275}, {1317, 234}, {1317, 206}, {640, 454}, {507, 307},
+                                              {352, 176},  {124, 357},  {165, 227},  {179, 206}, {247, 138},
+                                              {247, 138},  {234, 131},  {467, 81},   {534, 27},  {534, 27}};
+    for (int i = 0; i < 40; ++i) sizes.push_back({40 + i * 7 % 90, 50 + i * 13 % 120});
+    for (int i = 0; i < 20; ++i) sizes.push_back({16 + i % 5 * 8, 16 + i % 3 * 8});
+    return sizes;
+}
+
+TEST_F(Pages, PicturesPlannedTogetherShareOnePageTheyFillClosely) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "a scene with backdrop strips" : "a scene of small pictures");
+        sdl::Atlas atlas(renderer_, 2048, 128, 512);
+        std::vector<std::pair<int, int>> sizes = SceneSizes();
+        if (!wide) sizes.erase(sizes.begin(), sizes.begin() + 3);
+        std::vector<sdl::AtlasSlot> slots(sizes.size());
+        std::vector<sdl::PlannedPicture> planned;
+        size_t footprint = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            planned.push_back({sizes[i].first, sizes[i].second, &slots[i]});
+            footprint += sdl::Atlas::Footprint(sizes[i].first, sizes[i].second);
+        }
+        sdl::AtlasSlot tall;
+        planned.push_back({600, 700, &tall});  // too tall for a page: no room, and nothing breaks
+        atlas.Plan(planned);
+        EXPECT_FALSE(tall);
+        EXPECT_EQ(atlas.pages(), 1u);
+        EXPECT_EQ(atlas.usedBytes(), footprint * 4);
+        EXPECT_GE(static_cast<double>(atlas.usedBytes()) / static_cast<double>(atlas.bytes()), 0.8)
+            << atlas.bytes() / 4 << " pixels of page for " << footprint;
+        // The pictures come in another order than planned (as their workers finish), into their rooms.
+        sdl::TexRegion region;
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            const size_t i = (k * 7) % sizes.size();
+            const sdl::AtlasSlot room = slots[i];
+            ASSERT_TRUE(room) << i;
+            ASSERT_TRUE(Place(atlas, sizes[i].first, sizes[i].second, slots[i], region)) << i;
+            EXPECT_EQ(slots[i].x, room.x);
+            EXPECT_EQ(slots[i].y, room.y);
+            for (size_t j = 0; j < i; ++j) {
+                const auto& a = slots[i];
+                const auto& b = slots[j];
+                EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y)
+                    << i << " meets " << j;
+            }
+        }
+        EXPECT_EQ(atlas.pages(), 1u);
+    }
+}
+
+TEST_F(Pages, RoomPlannedIsKeptForTheRestAndFreedWithTheirPictures) {
+    sdl::Atlas atlas(renderer_, 1024, 128, 256);
+    std::vector<sdl::AtlasSlot> slots(6);
+    std::vector<sdl::PlannedPicture> planned;
+    for (auto& s : slots) planned.push_back({200, 100, &s});
+    // Room beside them for three lines of text that come along.
+    for (int i = 0; i < 3; ++i) planned.push_back({150, 20, nullptr});
+    atlas.Plan(planned);
+    ASSERT_EQ(atlas.pages(), 1u);
+    const size_t bytes = atlas.bytes();
+    // Unplanned pictures take the room left, never a planned one's.
+    std::vector<sdl::AtlasSlot> texts(3);
+    sdl::TexRegion region;
+    for (auto& text : texts) {
+        ASSERT_TRUE(Place(atlas, 150, 20, text, region));
+        for (const auto& s : slots)
+            EXPECT_TRUE(text.x + text.w <= s.x || s.x + s.w <= text.x || text.y + text.h <= s.y ||
+                        s.y + s.h <= text.y);
+    }
+    EXPECT_EQ(atlas.pages(), 1u);
+    EXPECT_EQ(atlas.bytes(), bytes);
+    // A picture that never comes (it failed) gives its room back; the page goes with the last.
+    atlas.Free(slots[0]);
+    EXPECT_FALSE(slots[0]);
+    for (size_t i = 1; i < slots.size(); ++i) ASSERT_TRUE(Place(atlas, 200, 100, slots[i], region));
+    for (auto& t : texts) atlas.Free(t);
+    for (auto& s : slots) atlas.Free(s);
+    EXPECT_EQ(atlas.pages(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rasterised pictures kept on disk between runs: a later run reads what an earlier one made, and an entry
 // that is damaged, stale or for a picture since changed is never trusted but made again; a folder that
 // cannot be written to changes nothing but the time a start takes.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "draw_fixture.h"
 #include "platform/report.h"
 #include "platform/sdl/sdl_picture_store.h"
+#include "platform/sdl/sdl_rasteriser.h"
 
 namespace fm::test {
 namespace {
@@ -172,6 +174,73 @@ TEST_F(Store, PicturesAskedForAheadAreMadeByWorkers) {
         engine_->Destroy(drawn.object());
         engine_->RunFrame();
     }
+}
+
+TEST_F(Store, APictureDrawnFarLargerIsMadeInTheBackgroundWhileTheSmallerServes) {
+    TempDir folder("fm_pictures");
+    Run r = Start(folder.path, 1);
+    auto& drawn = MakeSprite("T/Target", {0, 0, 0});
+    Draw(r);  // nothing serves it yet, so made at once
+    ASSERT_EQ(r.sprites->textures(), 1u);
+    const size_t first = r.sprites->bytes();
+    // A panel growing in: three times the size no picture serves. The frame does not wait for it.
+    drawn.object().SetLocalScale({3, 3, 1});
+    Draw(r);
+    EXPECT_EQ(r.sprites->rasterisedThisFrame(), 0);
+    EXPECT_EQ(r.sprites->waiting(), 1u);
+    EXPECT_FALSE(Same(At(100, 100), kBack)) << "the small picture is drawn larger meanwhile";
+    for (int i = 0; i < 500 && r.sprites->waiting() > 0; ++i) {
+        r.sprites->Upload(1.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(r.sprites->waiting(), 0u);
+    Draw(r);
+    EXPECT_EQ(r.sprites->textures(), 2u);
+    EXPECT_EQ(r.sprites->bytes(), first * 10) << "made at the size drawn, three times as wide and high";
+}
+
+// Jobs done, with a deadline: workers are threads.
+size_t DoneWithin(sdl::Rasteriser& r, const std::vector<std::shared_ptr<sdl::RasterJob>>& jobs, size_t want) {
+    size_t done = 0;
+    for (int i = 0; i < 1000; ++i) {
+        done =
+            static_cast<size_t>(std::count_if(jobs.begin(), jobs.end(), [&](auto& j) { return r.Done(*j); }));
+        if (done >= want) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // and no more come
+    return static_cast<size_t>(std::count_if(jobs.begin(), jobs.end(), [&](auto& j) { return r.Done(*j); }));
+}
+
+TEST(Rasteriser, WorkersMakeNoMorePicturesAheadThanTheirRoomUntilThoseAreTaken) {
+    const auto svg = std::make_shared<const std::string>(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+        "<rect width=\"64\" height=\"64\" fill=\"#C83C28\"/></svg>");
+    constexpr size_t kPicture = 64 * 64 * 4;
+    // Room for three pictures: one being made counts twice (the reader's and ours), so beside one done
+    // and not taken, one more may be made; with two done, none.
+    sdl::Rasteriser r(nullptr, 3, 3 * kPicture);
+    std::vector<std::shared_ptr<sdl::RasterJob>> jobs;
+    for (int i = 0; i < 6; ++i) {
+        auto j = std::make_shared<sdl::RasterJob>();
+        j->svg = svg;
+        j->w = j->h = 64;
+        r.Submit(j);
+        jobs.push_back(j);
+    }
+    EXPECT_EQ(DoneWithin(r, jobs, 2), 2u);
+    EXPECT_EQ(r.held(), 2 * kPicture);
+    ASSERT_TRUE(jobs[0]->ok);
+    EXPECT_EQ(jobs[0]->pixels.size(), 64u * 64u);
+    r.Release(*jobs[0]);  // put in a texture: room for one more
+    EXPECT_EQ(DoneWithin(r, jobs, 3), 3u);
+    // A job waited for is made whatever the room, and a job no longer wanted leaves room too.
+    r.Finish(*jobs[5]);
+    EXPECT_TRUE(jobs[5]->ok);
+    for (auto& j : jobs) r.Release(*j);  // those done give their room back, one being made when it is done
+    EXPECT_EQ(DoneWithin(r, jobs, 6), 6u);
+    for (auto& j : jobs) r.Release(*j);
+    EXPECT_EQ(r.held(), 0u);
 }
 
 }  // namespace

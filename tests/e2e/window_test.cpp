@@ -508,7 +508,8 @@ TEST_F(Backend, AScenesPicturesAreReadyBeforeItsFirstFrameAndGoWithIt) {
     engine.LoadScene("B");
     engine.RunFrame();  // A's last frame; B is built at its end
     EXPECT_EQ(b->sprites().textures(), 0u) << "A's pictures went with it";
-    EXPECT_EQ(b->atlas().pages(), 0u);
+    EXPECT_EQ(b->atlas().pages(), 1u) << "A's page went; B's is planned for the pictures it asks for";
+    EXPECT_GT(b->atlas().usedBytes(), 0u);
     for (int i = 0; i < 300 && b->sprites().waiting() > 0; ++i) {
         engine.RunFrame();
         EXPECT_TRUE(b->drawStats().covered);

@@ -12,8 +12,25 @@ namespace fm::sdl {
 namespace {
 constexpr int kBorder = 1;  // pixels copied from a picture's edge on each side of it
 constexpr int kWhite = 4;   // side of a page's white corner, border included
-// Shelf heights go up in steps of this, so pictures of about one height share shelves.
-constexpr int kShelfStep = 4;
+
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {  // a lies within b
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Free rectangles that lie within another say nothing more.
+void Prune(std::vector<SDL_Rect>& free) {
+    for (size_t i = 0; i < free.size(); ++i)
+        for (size_t j = 0; j < free.size(); ++j)
+            if (i != j && Inside(free[i], free[j])) {
+                free.erase(free.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+                break;
+            }
+}
 }  // namespace
 
 Atlas::Atlas(SDL_Renderer* renderer, int pageW, int pageH, int maxH)
@@ -24,18 +41,11 @@ Atlas::Atlas(SDL_Renderer* renderer, int pageW, int pageH, int maxH)
         if (info.max_texture_height > 0) maxTexH_ = info.max_texture_height;
     }
     pageH_ = std::min(pageH_, maxTexH_);
-    maxH_ = std::min(maxH_, pageH_ - 2 * kBorder);
+    maxH_ = std::min(maxH_, maxTexH_ - 2 * kBorder - kWhite);
 }
 
 size_t Atlas::Footprint(int w, int h) {
     return static_cast<size_t>(w + 2 * kBorder) * static_cast<size_t>(h + 2 * kBorder);
-}
-
-void Atlas::PlanPage(size_t pixels) {
-    // A quarter more than known, for the texts and the pictures that come later; in rows of 64.
-    const size_t rows = (pixels + pixels / 4) / static_cast<size_t>(pageW_) + 1;
-    planned_ = static_cast<int>(
-        std::min<size_t>((rows + 63) / 64 * 64, static_cast<size_t>(std::min(maxTexH_, 4096))));
 }
 
 Atlas::~Atlas() {
@@ -47,24 +57,23 @@ bool Atlas::Takes(int w, int h) const {
     return w > 0 && h > 0 && w + 2 * kBorder <= pageW_ && h <= maxH_;
 }
 
-Atlas::Page* Atlas::NewPage(int& index, int atLeast) {
-    const int h = std::min(maxTexH_, std::max(planned_ > 0 ? planned_ : pageH_, atLeast));
-    planned_ = 0;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageW_, h);
+Atlas::Page* Atlas::NewPage(int& index, int w, int h) {
+    h = std::min(maxTexH_, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto page = std::make_unique<Page>();
     page->texture = tex;
+    page->w = w;
     page->h = h;
-    // The white corner: the first slot of the first shelf, for as long as the page lives.
+    page->free.push_back({0, 0, w, h});
+    // The white corner: the top left, for as long as the page lives.
     int x = 0, y = 0;
     Reserve(*page, kWhite, kWhite, x, y);
     const std::vector<uint32_t> white(kWhite * kWhite, 0xFFFFFFFFu);
     const SDL_Rect corner{x, y, kWhite, kWhite};
     SDL_UpdateTexture(tex, &corner, white.data(), kWhite * 4);
-    page->live = 0;  // the corner does not keep a page
     auto free = std::find(pages_.begin(), pages_.end(), nullptr);
     if (free == pages_.end()) free = pages_.insert(pages_.end(), nullptr);
     index = static_cast<int>(free - pages_.begin());
@@ -73,63 +82,98 @@ Atlas::Page* Atlas::NewPage(int& index, int atLeast) {
 }
 
 bool Atlas::Reserve(Page& page, int w, int h, int& x, int& y) {
-    // The lowest shelf it fits that is at most twice its height: a freed slot of it, else its free room.
-    Shelf* best = nullptr;
-    Span* hole = nullptr;
-    for (Shelf& s : page.shelves) {
-        if (s.h < h || s.h > std::max(2 * h, h + 2 * kShelfStep)) continue;
-        if (best && s.h >= best->h) continue;
-        Span* fit = nullptr;
-        for (Span& span : s.holes)
-            if (span.w >= w) {
-                fit = &span;
-                break;
-            }
-        if (!fit && s.end + w > pageW_) continue;
-        best = &s;
-        hole = fit;
+    // Best short side fit: the free rectangle that leaves the least over along its shorter side.
+    const SDL_Rect* best = nullptr;
+    int bestShort = 0, bestLong = 0;
+    for (const SDL_Rect& f : page.free) {
+        if (f.w < w || f.h < h) continue;
+        const int dw = f.w - w, dh = f.h - h;
+        const int shorter = std::min(dw, dh), longer = std::max(dw, dh);
+        if (!best || shorter < bestShort || (shorter == bestShort && longer < bestLong)) {
+            best = &f;
+            bestShort = shorter;
+            bestLong = longer;
+        }
     }
-    if (!best) {
-        const int sh = (h + kShelfStep - 1) / kShelfStep * kShelfStep;
-        if (page.top + sh > page.h) return false;
-        page.shelves.push_back({page.top, sh, 0, {}, 0});
-        page.top += sh;
-        best = &page.shelves.back();
+    if (!best) return false;
+    const SDL_Rect slot{best->x, best->y, w, h};
+    x = slot.x;
+    y = slot.y;
+    // Every free rectangle the slot meets is cut into what is left of it on each side.
+    std::vector<SDL_Rect> next;
+    next.reserve(page.free.size() + 4);
+    for (const SDL_Rect& f : page.free) {
+        if (!Meet(f, slot)) {
+            next.push_back(f);
+            continue;
+        }
+        if (slot.x > f.x) next.push_back({f.x, f.y, slot.x - f.x, f.h});
+        if (slot.x + slot.w < f.x + f.w)
+            next.push_back({slot.x + slot.w, f.y, f.x + f.w - slot.x - slot.w, f.h});
+        if (slot.y > f.y) next.push_back({f.x, f.y, f.w, slot.y - f.y});
+        if (slot.y + slot.h < f.y + f.h)
+            next.push_back({f.x, slot.y + slot.h, f.w, f.y + f.h - slot.y - slot.h});
     }
-    y = best->y;
-    ++best->live;
-    if (hole) {
-        x = hole->x;
-        hole->x += w;
-        hole->w -= w;
-        std::erase_if(best->holes, [](const Span& s) { return s.w == 0; });
-        return true;
-    }
-    x = best->end;
-    best->end += w;
+    Prune(next);
+    page.free = std::move(next);
     return true;
 }
 
-void Atlas::Upload(Page& page, const void* pixels, int pitch, int w, int h, int x, int y) {
-    // The picture with its edge copied once around it.
-    const int bw = w + 2 * kBorder, bh = h + 2 * kBorder;
-    bordered_.resize(static_cast<size_t>(bw) * bh);
-    for (int row = 0; row < bh; ++row) {
-        const int sy = std::clamp(row - kBorder, 0, h - 1);
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + sy * pitch);
-        uint32_t* dst = bordered_.data() + static_cast<size_t>(row) * bw;
-        std::memcpy(dst + kBorder, src, static_cast<size_t>(w) * 4);
-        for (int b = 0; b < kBorder; ++b) {
-            dst[b] = src[0];
-            dst[bw - 1 - b] = src[w - 1];
+void Atlas::Release(Page& page, const SDL_Rect& slot) {
+    // The slot is free room again; free neighbours it lines up with grow over it, so a run of freed
+    // slots makes one rectangle that a larger picture fits.
+    SDL_Rect grown = slot;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (const SDL_Rect& f : page.free) {
+            const bool sideBySide =
+                f.y == grown.y && f.h == grown.h && (f.x + f.w == grown.x || grown.x + grown.w == f.x);
+            const bool stacked =
+                f.x == grown.x && f.w == grown.w && (f.y + f.h == grown.y || grown.y + grown.h == f.y);
+            if (!sideBySide && !stacked) continue;
+            const SDL_Rect u{std::min(f.x, grown.x), std::min(f.y, grown.y), 0, 0};
+            grown = {u.x, u.y, std::max(f.x + f.w, grown.x + grown.w) - u.x,
+                     std::max(f.y + f.h, grown.y + grown.h) - u.y};
+            merged = true;
+            break;
         }
     }
-    const SDL_Rect rect{x, y, bw, bh};
-    SDL_UpdateTexture(page.texture, &rect, bordered_.data(), bw * 4);
+    page.free.push_back(slot);
+    if (grown.w != slot.w || grown.h != slot.h) page.free.push_back(grown);
+    Prune(page.free);
 }
 
-bool Atlas::Place(const void* pixels, int pitch, int w, int h, AtlasSlot& slot, TexRegion& region) {
-    if (!Takes(w, h)) return false;
+void Atlas::Upload(Page& page, const void* pixels, int pitch, int w, int h, int x, int y) {
+    // The picture straight from its pixels, then its edge copied once around it: the rows above and
+    // below (corners included) and the columns left and right. No copy of the whole picture is made.
+    const auto row = [&](int r) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                 static_cast<ptrdiff_t>(r) * pitch);
+    };
+    const SDL_Rect inner{x + kBorder, y + kBorder, w, h};
+    SDL_UpdateTexture(page.texture, &inner, pixels, pitch);
+    const int bw = w + 2 * kBorder;
+    edge_.resize(static_cast<size_t>(std::max(bw, h)));
+    for (const int r : {0, h - 1}) {
+        const uint32_t* src = row(r);
+        std::fill(edge_.begin(), edge_.begin() + kBorder, src[0]);
+        std::memcpy(edge_.data() + kBorder, src, static_cast<size_t>(w) * 4);
+        std::fill(edge_.begin() + kBorder + w, edge_.begin() + bw, src[w - 1]);
+        for (int b = 0; b < kBorder; ++b) {
+            const SDL_Rect line{x, r == 0 ? y + b : y + kBorder + h + b, bw, 1};
+            SDL_UpdateTexture(page.texture, &line, edge_.data(), bw * 4);
+        }
+    }
+    for (const int c : {0, w - 1}) {
+        for (int r = 0; r < h; ++r) edge_[static_cast<size_t>(r)] = row(r)[c];
+        for (int b = 0; b < kBorder; ++b) {
+            const SDL_Rect column{c == 0 ? x + b : x + kBorder + w + b, y + kBorder, 1, h};
+            SDL_UpdateTexture(page.texture, &column, edge_.data(), 4);
+        }
+    }
+}
+
+bool Atlas::Take(int w, int h, AtlasSlot& slot) {
     const int bw = w + 2 * kBorder, bh = h + 2 * kBorder;
     int index = -1, x = 0, y = 0;
     Page* page = nullptr;
@@ -139,56 +183,141 @@ bool Atlas::Place(const void* pixels, int pitch, int w, int h, AtlasSlot& slot, 
             index = static_cast<int>(i);
         }
     if (!page) {
-        page = NewPage(index, bh + kWhite);
+        page = NewPage(index, pageW_, std::max(pageH_, bh + kWhite));
         if (!page || !Reserve(*page, bw, bh, x, y)) return false;
     }
     ++page->live;
-    Upload(*page, pixels, pitch, w, h, x, y);
+    page->used += Footprint(w, h);
     slot = {index, x, y, bw, bh, generation_};
+    return true;
+}
+
+bool Atlas::Valid(const AtlasSlot& slot) const {
+    return slot && slot.generation == generation_ && slot.page < static_cast<int>(pages_.size()) &&
+           pages_[slot.page];
+}
+
+void Atlas::Plan(std::vector<PlannedPicture> pictures) {
+    std::erase_if(pictures, [&](const PlannedPicture& p) { return !Takes(p.w, p.h); });
+    // The largest first (by their sides), so the small ones fill what the large leave.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const PlannedPicture& a, const PlannedPicture& b) { return a.w + a.h > b.w + b.h; });
+    std::vector<PlannedPicture> rest;
+    for (const PlannedPicture& p : pictures) {
+        const int bw = p.w + 2 * kBorder, bh = p.h + 2 * kBorder;
+        int x = 0, y = 0;
+        bool placed = false;
+        for (size_t i = 0; i < pages_.size() && !placed && p.slot; ++i)
+            if (pages_[i] && Reserve(*pages_[i], bw, bh, x, y)) {
+                ++pages_[i]->live;
+                pages_[i]->used += Footprint(p.w, p.h);
+                *p.slot = {static_cast<int>(i), x, y, bw, bh, generation_};
+                placed = true;
+            }
+        if (!placed) rest.push_back(p);
+    }
+    if (std::none_of(rest.begin(), rest.end(), [](const PlannedPicture& p) { return p.slot != nullptr; }))
+        return;
+    // The rest, packed in a page as high as the renderer allows, in the order of sizes and of the page
+    // widths that takes least room; the page is then made as high as they reach, its free room what the
+    // packing left, cut there.
+    struct Spot {
+        AtlasSlot* slot;
+        int x, y, w, h;
+    };
+    struct Packing {
+        Page page;
+        std::vector<Spot> spots;
+        size_t room = 0;  // pixels of the page it needs
+    };
+    const auto pack = [&](int width) {
+        Packing k;
+        k.page.w = width;
+        k.page.h = maxTexH_;
+        k.page.free.assign(1, {0, 0, width, k.page.h});
+        int x = 0, y = 0;
+        Reserve(k.page, kWhite, kWhite, x, y);  // where a new page has its white corner
+        int bottom = kWhite;
+        for (const PlannedPicture& p : rest) {
+            const int bw = p.w + 2 * kBorder, bh = p.h + 2 * kBorder;
+            if (!Reserve(k.page, bw, bh, x, y)) continue;  // left to find room when it comes
+            k.spots.push_back({p.slot, x, y, bw, bh});
+            bottom = std::max(bottom, y + bh);
+        }
+        k.page.h = std::min((bottom + 15) / 16 * 16, maxTexH_);
+        k.room = static_cast<size_t>(width) * static_cast<size_t>(k.page.h);
+        return k;
+    };
+    int widest = 0;
+    for (const PlannedPicture& p : rest) widest = std::max(widest, p.w + 2 * kBorder);
+    using Order = bool (*)(const PlannedPicture&, const PlannedPicture&);
+    const Order orders[] = {
+        [](const PlannedPicture& a, const PlannedPicture& b) { return a.w + a.h > b.w + b.h; },
+        [](const PlannedPicture& a, const PlannedPicture& b) { return a.h > b.h; },
+        [](const PlannedPicture& a, const PlannedPicture& b) { return a.w * a.h > b.w * b.h; },
+        [](const PlannedPicture& a, const PlannedPicture& b) { return a.w > b.w; },
+    };
+    Packing best;
+    for (Order order : orders) {
+        std::stable_sort(rest.begin(), rest.end(), order);
+        for (int width = pageW_; width >= std::max(widest, kWhite) && width >= 256; width /= 2) {
+            Packing k = pack(width);
+            if (best.spots.empty() || k.spots.size() > best.spots.size() ||
+                (k.spots.size() == best.spots.size() && k.room < best.room))
+                best = std::move(k);
+        }
+    }
+    if (best.spots.empty()) return;
+    int index = -1;
+    Page* page = NewPage(index, best.page.w, best.page.h);
+    if (!page) return;
+    page->free.clear();
+    for (SDL_Rect f : best.page.free) {
+        if (f.y >= page->h) continue;
+        f.h = std::min(f.y + f.h, page->h) - f.y;
+        page->free.push_back(f);
+    }
+    Prune(page->free);
+    for (const Spot& spot : best.spots) {
+        if (!spot.slot) {
+            Release(*page, {spot.x, spot.y, spot.w, spot.h});  // kept free for what comes
+            continue;
+        }
+        ++page->live;
+        page->used += static_cast<size_t>(spot.w) * static_cast<size_t>(spot.h);
+        *spot.slot = {index, spot.x, spot.y, spot.w, spot.h, generation_};
+    }
+}
+
+bool Atlas::Place(const void* pixels, int pitch, int w, int h, AtlasSlot& slot, TexRegion& region) {
+    if (!Takes(w, h)) return false;
+    const bool planned = Valid(slot) && slot.w == w + 2 * kBorder && slot.h == h + 2 * kBorder;
+    if (!planned) {
+        if (slot) Free(slot);
+        if (!Take(w, h, slot)) return false;
+    }
+    Page& page = *pages_[slot.page];
+    Upload(page, pixels, pitch, w, h, slot.x, slot.y);
     // A thousandth of a pixel in: a renderer that cuts texture coordinates down to whole pixels (the
     // software one) then lands on the picture's own first pixel, not on the one before it.
     constexpr float kIn = 1e-3f;
-    const float pw = static_cast<float>(pageW_), ph = static_cast<float>(page->h);
-    region.texture = page->texture;
-    region.u0 = (static_cast<float>(x + kBorder) + kIn) / pw;
-    region.v0 = (static_cast<float>(y + kBorder) + kIn) / ph;
-    region.u1 = (static_cast<float>(x + kBorder + w) + kIn) / pw;
-    region.v1 = (static_cast<float>(y + kBorder + h) + kIn) / ph;
+    const float pw = static_cast<float>(page.w), ph = static_cast<float>(page.h);
+    region.texture = page.texture;
+    region.u0 = (static_cast<float>(slot.x + kBorder) + kIn) / pw;
+    region.v0 = (static_cast<float>(slot.y + kBorder) + kIn) / ph;
+    region.u1 = (static_cast<float>(slot.x + kBorder + w) + kIn) / pw;
+    region.v1 = (static_cast<float>(slot.y + kBorder + h) + kIn) / ph;
     return true;
 }
 
 void Atlas::Free(AtlasSlot& slot) {
-    if (!slot || slot.generation != generation_ || slot.page >= static_cast<int>(pages_.size()) ||
-        !pages_[slot.page]) {
+    if (!Valid(slot)) {
         slot = {};
         return;
     }
     Page& page = *pages_[slot.page];
-    for (size_t i = 0; i < page.shelves.size(); ++i) {
-        Shelf& s = page.shelves[i];
-        if (s.y != slot.y) continue;
-        --s.live;
-        s.holes.push_back({slot.x, slot.w});
-        std::sort(s.holes.begin(), s.holes.end(), [](const Span& a, const Span& b) { return a.x < b.x; });
-        std::vector<Span> merged;
-        for (const Span& h : s.holes) {
-            if (!merged.empty() && merged.back().x + merged.back().w == h.x)
-                merged.back().w += h.w;
-            else
-                merged.push_back(h);
-        }
-        if (!merged.empty() && merged.back().x + merged.back().w == s.end) {
-            s.end = merged.back().x;
-            merged.pop_back();
-        }
-        s.holes = std::move(merged);
-        break;
-    }
-    // Empty shelves at the bottom give their rows back.
-    while (!page.shelves.empty() && page.shelves.back().live == 0 && page.shelves.size() > 1) {
-        page.top = page.shelves.back().y;
-        page.shelves.pop_back();
-    }
+    Release(page, {slot.x, slot.y, slot.w, slot.h});
+    page.used -= static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h);
     if (--page.live == 0) {
         SDL_DestroyTexture(page.texture);
         pages_[slot.page].reset();
@@ -200,11 +329,17 @@ bool Atlas::White(SDL_Texture* texture, TexRegion& white) const {
     if (!texture) return false;
     for (const auto& p : pages_)
         if (p && p->texture == texture) {
-            const float pw = static_cast<float>(pageW_), ph = static_cast<float>(p->h);
+            const float pw = static_cast<float>(p->w), ph = static_cast<float>(p->h);
             white = {texture, 1 / pw, 1 / ph, (kWhite - 1) / pw, (kWhite - 1) / ph};
             return true;
         }
     return false;
+}
+
+SDL_Texture* Atlas::AnyPage() const {
+    for (const auto& p : pages_)
+        if (p) return p->texture;
+    return nullptr;
 }
 
 void Atlas::Clear() {
@@ -215,7 +350,7 @@ void Atlas::Clear() {
             freed = true;
         }
     pages_.clear();
-    bordered_ = {};
+    edge_ = {};
     ++generation_;
 #if defined(__GLIBC__)
     // The pages' memory back to the system: big blocks freed after others may sit in the heap otherwise.
@@ -228,10 +363,17 @@ size_t Atlas::pages() const {
         std::count_if(pages_.begin(), pages_.end(), [](const auto& p) { return p != nullptr; }));
 }
 
+size_t Atlas::usedBytes() const {
+    size_t n = 0;
+    for (const auto& p : pages_)
+        if (p) n += p->used * 4;
+    return n;
+}
+
 size_t Atlas::bytes() const {
     size_t n = 0;
     for (const auto& p : pages_)
-        if (p) n += static_cast<size_t>(pageW_) * p->h * 4;
+        if (p) n += static_cast<size_t>(p->w) * static_cast<size_t>(p->h) * 4;
     return n;
 }
 

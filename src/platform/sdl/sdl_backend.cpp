@@ -127,6 +127,7 @@ SdlBackend::~SdlBackend() {
     sprites_.reset();
     atlas_.reset();
     audio_.reset();
+    if (spare_) SDL_DestroyTexture(spare_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
@@ -342,9 +343,26 @@ void SdlBackend::SceneLoaded(Engine& engine) {
     sprites_->Clear();
     texts_->Clear();
     atlas_->Clear();
+    LetGoOfTextures();
     UpdateScreen();
-    painter_->Prepare(engine, screen_);
-    atlas_->PlanPage(sprites_->WaitingFootprint());
+    sprites_->PlanWaiting(painter_->Prepare(engine, screen_));
+}
+
+void SdlBackend::LetGoOfTextures() {
+    // The driver holds on to the last textures drawn, destroyed or not, until another one is drawn: a
+    // clear triangle from a texture of its own, sent off now (the next frame clears over it), lets the
+    // old scene's go before the new scene's are made, so the two are never in memory at once.
+    if (!spare_) {
+        spare_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!spare_) return;
+        const uint32_t clear = 0;
+        SDL_UpdateTexture(spare_, nullptr, &clear, 4);
+        SDL_SetTextureBlendMode(spare_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Color none{0, 0, 0, 0};
+    const SDL_Vertex v[3] = {{{0, 0}, none, {0, 0}}, {{2, 0}, none, {1, 0}}, {{0, 2}, none, {0, 1}}};
+    SDL_RenderGeometry(renderer_, spare_, v, 3, nullptr, 0);
+    SDL_RenderFlush(renderer_);
 }
 
 void SdlBackend::Render(Engine& engine) {

@@ -133,9 +133,9 @@ const TextImage* Painter::Text(const std::string& text, const TextStyle& style) 
     return texts_.Get(text, style);
 }
 
-SceneObject* Painter::FindCover(Engine& engine, const CanvasScreen& cs) const {
+SceneObject* Painter::FindCover(Engine& engine, const CanvasScreen& cs) {
     SceneObject* cover = nullptr;
-    std::vector<SceneObject*> stack;
+    std::vector<SceneObject*>& stack = walk_;
     for (Canvas* canvas : engine.parts().CanvasesInOrder()) {
         if (!canvas->IsActive()) continue;
         stack.assign(1, &canvas->object());
@@ -181,7 +181,8 @@ void Painter::LookAt(const Camera& camera) {
     ppu_ = screenH_ / (2.0f * camera.orthographicSize);
 }
 
-void Painter::Prepare(Engine& engine, Vec2 screen) {
+std::vector<SDL_Point> Painter::Prepare(Engine& engine, Vec2 screen) {
+    std::vector<SDL_Point> texts;
     screenW_ = screen.x;
     screenH_ = screen.y;
     const CanvasScreen cs(screen);
@@ -207,8 +208,19 @@ void Painter::Prepare(Engine& engine, Vec2 screen) {
             }
         }
         fm::Rect rect;
-        if (!CanvasRectOf(*o, rect, nullptr, nullptr)) continue;
+        float scale = 1;
+        if (!CanvasRectOf(*o, rect, nullptr, &scale)) continue;
         const float rw = std::fabs(rect.w) * cs.scale, rh = std::fabs(rect.h) * cs.scale;
+        if (auto* tx = o->GetComponent<UIText>(); tx && !tx->text.empty() && rw >= 1) {
+            // As wide as its letters (about 0.6 of the size each, a byte a letter) or its rect, in as many
+            // lines as that takes.
+            const float px = tx->fontSize * scale * cs.scale;
+            const float line = px * 0.6f * static_cast<float>(tx->text.size());
+            const float lines = std::min(std::ceil(line / rw), 8.0f);
+            const int tw = static_cast<int>(std::min(rw, line)) + 2,
+                      th = static_cast<int>(lines * px * 1.2f) + 2;
+            if (tw > 2 && th > 2 && th <= TextCache::kPagedHeight) texts.push_back({tw, th});
+        }
         if (auto* img = o->GetComponent<Image>(); img && img->sprite) {
             float x0 = 0, y0 = 0, x1 = rw, y1 = rh;
             if (img->preserveAspect) KeepAspect(*img->sprite, x0, y0, x1, y1);
@@ -224,6 +236,7 @@ void Painter::Prepare(Engine& engine, Vec2 screen) {
             }
         }
     }
+    return texts;
 }
 
 // ---- batches
@@ -258,10 +271,14 @@ Painter::Batch& Painter::BatchFor(SDL_Texture* tex, float x0, float y0, float x1
     if (!target) {
         if (used_ == batches_.size()) batches_.emplace_back();
         target = &batches_[used_++];
-        // A plain colour opens a batch on the latest page, so the pictures that follow can join it.
-        if (!tex && onPage && atlas_)
+        // A plain colour opens a batch on the latest page, so the pictures that follow can join it; with
+        // none drawn yet, on any page: drawing is then always from a texture, which the driver makes one
+        // kind of program for (a first untextured drawing late in a frame cost it 40 ms to make another).
+        if (!tex && onPage && atlas_) {
             for (size_t i = used_ - 1; i-- > 0 && !tex;)
                 if (batches_[i].page) tex = batches_[i].texture;
+            if (!tex) tex = atlas_->AnyPage();
+        }
         target->texture = tex;
         target->white = {};
         target->page = atlas_ && atlas_->White(tex, target->white);

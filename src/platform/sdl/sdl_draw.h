@@ -55,8 +55,9 @@ class Painter {
     // empty, is a small note drawn over everything at the top left (the frame rate).
     void Draw(Engine& engine, Vec2 screen, const std::string& corner = {});
     // Asks for every picture the objects of the scene show or may show (hidden ones, the frames of their
-    // animations) at the sizes they are drawn at now, ahead of their drawing.
-    void Prepare(Engine& engine, Vec2 screen);
+    // animations) at the sizes they are drawn at now, ahead of their drawing. Gives about the sizes of the
+    // scene's texts, in pixels, for room in the pages.
+    std::vector<SDL_Point> Prepare(Engine& engine, Vec2 screen);
     const DrawStats& stats() const { return stats_; }
     // While set, every piece drawn is also added to `pieces`, in the order drawn.
     void Record(std::vector<DrawnPiece>* pieces) { record_ = pieces; }
@@ -86,7 +87,7 @@ class Painter {
     void DrawText(const WorldText& t);
     void DrawCorner(const std::string& text);
     // The topmost plain opaque image that covers the whole screen, or null.
-    SceneObject* FindCover(Engine& engine, const CanvasScreen& cs) const;
+    SceneObject* FindCover(Engine& engine, const CanvasScreen& cs);
     void LookAt(const Camera& camera);
 
     // A picture for drawing now, or, below a cover, asked for ahead (and null).
@@ -116,6 +117,7 @@ class Painter {
     std::vector<Batch> batches_;
     size_t used_ = 0;
     std::vector<WorldItem> items_;
+    std::vector<SceneObject*> walk_;  // of the UI, looking for a cover
     DrawStats stats_;
     std::vector<DrawnPiece>* record_ = nullptr;
     bool inWorld_ = false;

@@ -8,6 +8,16 @@
 
 namespace fm::sdl {
 
+namespace {
+size_t Bytes(const RasterJob& job) {
+    return static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 4;
+}
+// While a job runs its picture may be in memory twice: the SVG reader's surface and our copy of it.
+size_t RunningBytes(const RasterJob& job) {
+    return 2 * Bytes(job);
+}
+}  // namespace
+
 bool RasteriseSvg(const std::string& svg, int w, int h, std::vector<uint32_t>& pixels, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -47,7 +57,8 @@ bool RasteriseSvg(const std::string& svg, int w, int h, std::vector<uint32_t>& p
     return true;
 }
 
-Rasteriser::Rasteriser(PictureStore* store, int threads) : store_(store) {
+Rasteriser::Rasteriser(PictureStore* store, int threads, size_t heldBytes)
+    : store_(store), heldLimit_(heldBytes) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -73,6 +84,11 @@ void Rasteriser::Run(RasterJob& job) {
     job.fromStore = fromStore;
     job.error = std::move(error);
     job.state = RasterJob::State::Done;
+    // Only its pixels are left, until they are taken (or at once, when nobody will take them).
+    const size_t left = job.forgotten ? 0 : Bytes(job);
+    if (job.forgotten) job.pixels = {};
+    held_ -= job.held - left;
+    job.held = left;
 }
 
 void Rasteriser::Work() {
@@ -80,14 +96,21 @@ void Rasteriser::Work() {
         std::shared_ptr<RasterJob> job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            // The next job's pixels are counted from its start; one larger than the limit goes alone.
+            wake_.wait(lock, [&] {
+                return stopping_ || (!queue_.empty() &&
+                                     (held_ == 0 || held_ + RunningBytes(*queue_.front()) <= heldLimit_));
+            });
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
             job->state = RasterJob::State::Running;
+            job->held = RunningBytes(*job);
+            held_ += job->held;
         }
         Run(*job);
         done_.notify_all();
+        wake_.notify_all();  // a forgotten job's pixels have gone: room for the next
     }
 }
 
@@ -112,6 +135,8 @@ void Rasteriser::Finish(RasterJob& job) {
         auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.get() == &job; });
         if (it != queue_.end()) queue_.erase(it);
         job.state = RasterJob::State::Running;
+        job.held = RunningBytes(job);
+        held_ += job.held;
     }
     Run(job);
 }
@@ -119,6 +144,25 @@ void Rasteriser::Finish(RasterJob& job) {
 bool Rasteriser::Done(const RasterJob& job) {
     std::lock_guard<std::mutex> lock(mutex_);
     return job.state == RasterJob::State::Done;
+}
+
+void Rasteriser::Release(RasterJob& job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (job.state == RasterJob::State::Running) {
+            job.forgotten = true;  // its worker lets them go when it is done
+            return;
+        }
+        if (!job.held) return;
+        held_ -= job.held;
+        job.held = 0;
+    }
+    wake_.notify_all();
+}
+
+size_t Rasteriser::held() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
 }
 
 void Rasteriser::DropQueued() {

@@ -27,7 +27,10 @@ struct RasterJob {
     std::string error;
 
     enum class State { Queued, Running, Done };
-    State state = State::Queued;  // guarded by the rasteriser's lock
+    // Guarded by the rasteriser's lock.
+    State state = State::Queued;
+    size_t held = 0;         // bytes of its pixels counted as held, from its start until released
+    bool forgotten = false;  // released while it ran: nobody takes its pixels
 };
 
 // The picture rasterised at w x h (its aspect kept inside that, the rest left clear), as ARGB8888.
@@ -35,8 +38,11 @@ bool RasteriseSvg(const std::string& svg, int w, int h, std::vector<uint32_t>& p
 
 class Rasteriser {
   public:
-    // With no threads every job runs when it is waited for.
-    Rasteriser(PictureStore* store, int threads);
+    // With no threads every job runs when it is waited for. A worker begins a job only while the pixels
+    // of the jobs begun and not yet released, its own included, stay within `heldBytes` (or none are
+    // held), so the pictures made ahead of a scene are never all in memory at once beside their textures.
+    Rasteriser(PictureStore* store, int threads, size_t heldBytes = kHeldBytes);
+    static constexpr size_t kHeldBytes = 2u << 20;
     ~Rasteriser();
     Rasteriser(const Rasteriser&) = delete;
     Rasteriser& operator=(const Rasteriser&) = delete;
@@ -46,8 +52,11 @@ class Rasteriser {
     // Makes sure the job is done: runs it here if no worker has begun it, else waits for its worker.
     void Finish(RasterJob& job);
     bool Done(const RasterJob& job);
+    // The caller has taken the job's pixels, or no longer wants them: they stop counting as held.
+    void Release(RasterJob& job);
     // Jobs queued and not yet begun are dropped (their pictures are no longer wanted).
     void DropQueued();
+    size_t held();
 
   private:
     void Work();
@@ -59,6 +68,8 @@ class Rasteriser {
     std::deque<std::shared_ptr<RasterJob>> queue_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
+    size_t heldLimit_;
+    size_t held_ = 0;  // bytes of the pixels of jobs begun and not yet released
 };
 
 }  // namespace fm::sdl

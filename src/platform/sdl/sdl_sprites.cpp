@@ -59,8 +59,9 @@ size_t SpriteCache::textures() const {
 
 SpriteCache::File* SpriteCache::Open(const Sprite& sprite) {
     if (sprite.width <= 0 || sprite.height <= 0) return nullptr;
-    File& file = files_[sprite.file.string()];
+    File& file = files_[sprite.file.string()];  // nodes stay put: entries keep a pointer to their file
     if (!file.read) {
+        file.name = sprite.file.string();
         file.read = true;
         auto svg = std::make_shared<std::string>();
         std::string problem;
@@ -109,6 +110,7 @@ SpriteCache::Entry& SpriteCache::Make(const Sprite& sprite, File& file, double s
         if (e->w == w && e->h == h) return *e;
     auto entry = std::make_unique<Entry>();
     Entry& e = *entry;
+    e.file = &file;
     e.w = w;
     e.h = h;
     e.scale = scale;
@@ -121,10 +123,10 @@ SpriteCache::Entry& SpriteCache::Make(const Sprite& sprite, File& file, double s
     file.sizes.push_back(std::move(entry));
     if (ahead) {
         rasteriser_->Submit(e.job);
-        waiting_.push_back({sprite.file.string(), &e});
+        waiting_.push_back(&e);
     } else {
         rasteriser_->Finish(*e.job);
-        Complete(&sprite, e);
+        Complete(e);
     }
     return e;
 }
@@ -135,40 +137,39 @@ void SpriteCache::CheckFlat(const Sprite& sprite, File& file, double scale) {
     if (file.flat == -1) file.flat = 0;
 }
 
-void SpriteCache::Complete(const Sprite* sprite, Entry& e) {
+void SpriteCache::Complete(Entry& e) {
     std::shared_ptr<RasterJob> job = std::move(e.job);
-    std::erase_if(waiting_, [&](const Waiting& w) { return w.entry == &e; });
-    File* file = nullptr;
-    std::string name;
-    for (auto& [key, f] : files_)
-        for (auto& x : f.sizes)
-            if (x.get() == &e) {
-                file = &f;
-                name = key;
-            }
-    if (sprite) name = sprite->file.string();
-    if (!job->ok) {
+    std::erase(waiting_, &e);
+    Put(e, *job);
+    rasteriser_->Release(*job);
+}
+
+void SpriteCache::Put(Entry& e, const RasterJob& job) {
+    File* file = e.file;
+    const std::string& name = file->name;
+    if (!job.ok) {
         Report(name, "the sprite could not be drawn at " + std::to_string(e.w) + "x" + std::to_string(e.h) +
-                         ": " + job->error);
-        if (file) file->failed = true;
+                         ": " + job.error);
+        file->failed = true;
+        if (e.slot && options_.atlas) options_.atlas->Free(e.slot);  // room planned for it
         return;
     }
-    if (job->fromStore)
+    if (job.fromStore)
         ++fromStore_;
     else {
         ++rasterised_;
         ++madeThisFrame_;
     }
-    if (file && file->flat == -1 && e.scale == 1.0) file->flat = OneColour(job->pixels) ? 1 : 0;
+    if (file->flat == -1 && e.scale == 1.0) file->flat = OneColour(job.pixels) ? 1 : 0;
     const int pitch = e.w * 4;
-    if (!(options_.atlas && options_.atlas->Place(job->pixels.data(), pitch, e.w, e.h, e.slot, e.region))) {
+    if (!(options_.atlas && options_.atlas->Place(job.pixels.data(), pitch, e.w, e.h, e.slot, e.region))) {
         e.own = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
-        if (!e.own || SDL_UpdateTexture(e.own, nullptr, job->pixels.data(), pitch) != 0) {
+        if (!e.own || SDL_UpdateTexture(e.own, nullptr, job.pixels.data(), pitch) != 0) {
             Report(name, "the sprite could not be put in a texture at " + std::to_string(e.w) + "x" +
                              std::to_string(e.h) + ": " + SDL_GetError());
             if (e.own) SDL_DestroyTexture(e.own);
             e.own = nullptr;
-            if (file) file->failed = true;
+            file->failed = true;
             return;
         }
         SDL_SetTextureBlendMode(e.own, SDL_BLENDMODE_BLEND);
@@ -205,16 +206,27 @@ const TexRegion* SpriteCache::Get(const Sprite& sprite, float pixelW, float pixe
             if (!coming || poorAhead) Make(sprite, *file, s, true);
         }
     }
+    if (!e && options_.threads > 0) {
+        // Every picture there is is too small (a panel growing in): the largest serves, drawn larger, for
+        // the frames until this size is made in the background, rather than the frame waiting for it.
+        for (auto& x : file->sizes)
+            if (!x->job && x->region.texture && (!e || x->scale > e->scale)) e = x.get();
+        if (e) {
+            bool poorAhead = false;
+            Entry* coming = Serving(*file, s, true, poorAhead);
+            if (!coming || poorAhead) Make(sprite, *file, s, true);
+        }
+    }
     if (!e) {
         e = Serving(*file, s, true, poor);  // being made: wait for it, unless it is far off the size
         if (e && !poor) {
             rasteriser_->Finish(*e->job);
-            Complete(&sprite, *e);
+            Complete(*e);
         } else {
             e = &Make(sprite, *file, s, false);
             if (e->job) {  // the same size was on its way
                 rasteriser_->Finish(*e->job);
-                Complete(&sprite, *e);
+                Complete(*e);
             }
         }
     }
@@ -236,30 +248,35 @@ void SpriteCache::Want(const Sprite& sprite, float pixelW, float pixelH) {
     Make(sprite, *file, s, true);
 }
 
-size_t SpriteCache::WaitingFootprint() const {
-    size_t n = 0;
-    for (const Waiting& w : waiting_)
-        if (options_.atlas && options_.atlas->Takes(w.entry->w, w.entry->h))
-            n += Atlas::Footprint(w.entry->w, w.entry->h);
-    return n;
+void SpriteCache::PlanWaiting(const std::vector<SDL_Point>& others) {
+    if (!options_.atlas) return;
+    std::vector<PlannedPicture> planned;
+    for (Entry* e : waiting_)
+        if (!e->slot) planned.push_back({e->w, e->h, &e->slot});
+    for (const SDL_Point& p : others) planned.push_back({p.x, p.y, nullptr});
+    options_.atlas->Plan(std::move(planned));
 }
 
 void SpriteCache::Upload(double seconds) {
     const double until = Seconds() + seconds;
     const bool workers = options_.threads > 0;
     for (size_t i = 0; i < waiting_.size() && Seconds() < until;) {
-        Entry& e = *waiting_[i].entry;
+        Entry& e = *waiting_[i];
         // With no workers, the pictures asked for ahead are made here, as time allows.
         if (workers && !rasteriser_->Done(*e.job)) {
             ++i;
             continue;
         }
         rasteriser_->Finish(*e.job);
-        Complete(nullptr, e);  // takes it off the list
+        Complete(e);  // takes it off the list
     }
 }
 
 void SpriteCache::Drop(Entry& e) {
+    if (e.job) {
+        if (rasteriser_) rasteriser_->Release(*e.job);
+        e.job.reset();
+    }
     if (e.slot && options_.atlas) options_.atlas->Free(e.slot);
     if (e.own) SDL_DestroyTexture(e.own);
     e.own = nullptr;

@@ -42,10 +42,11 @@ class SpriteCache {
     void Want(const Sprite& sprite, float pixelW, float pixelH);
     // Puts pictures finished in the background into textures, for about `seconds` at most.
     void Upload(double seconds);
-    // Pictures asked for ahead that are not yet in textures, and the room those bound for the atlas's
-    // pages will take there.
+    // Pictures asked for ahead that are not yet in textures.
     size_t waiting() const { return waiting_.size(); }
-    size_t WaitingFootprint() const;
+    // Room in the atlas's pages for the pictures asked for ahead, all at once (they pack closer so than
+    // one by one as they are made), and room kept free beside them for `others` (w x h) to come.
+    void PlanWaiting(const std::vector<SDL_Point>& others);
     // Every picture goes: the scene they were drawn for has gone.
     void Clear();
     void EndFrame();
@@ -58,10 +59,12 @@ class SpriteCache {
     int fromStore() const { return fromStore_; }
 
   private:
+    struct File;
     struct Entry {
-        int w = 0, h = 0;  // pixels
-        double scale = 0;  // over the picture's own size
-        TexRegion region;  // no texture until it is made
+        File* file = nullptr;  // whose picture it is
+        int w = 0, h = 0;      // pixels
+        double scale = 0;      // over the picture's own size
+        TexRegion region;      // no texture until it is made
         SDL_Texture* own = nullptr;
         AtlasSlot slot;
         size_t bytes = 0;
@@ -69,6 +72,7 @@ class SpriteCache {
         std::shared_ptr<RasterJob> job;  // being made
     };
     struct File {
+        std::string name;  // the SVG file, for reports
         std::shared_ptr<const std::string> svg;
         uint64_t content = 0;
         bool read = false, failed = false;
@@ -86,7 +90,10 @@ class SpriteCache {
     Entry* Serving(File& file, double scale, bool pending, bool& poor);
     Entry& Make(const Sprite& sprite, File& file, double scale, bool ahead);
     void CheckFlat(const Sprite& sprite, File& file, double scale);
-    void Complete(const Sprite* sprite, Entry& e);
+    // Puts a picture that has been made into a texture (or notes why it cannot be drawn), and lets its
+    // pixels go.
+    void Complete(Entry& e);
+    void Put(Entry& e, const RasterJob& job);
     void Drop(Entry& e);
     void Evict();
 
@@ -100,11 +107,7 @@ class SpriteCache {
     int madeThisFrame_ = 0;
     int rasterised_ = 0, fromStore_ = 0;
     std::unordered_map<std::string, File> files_;
-    struct Waiting {
-        std::string file;
-        Entry* entry;
-    };
-    std::vector<Waiting> waiting_;
+    std::vector<Entry*> waiting_;  // asked for ahead, not yet in textures
 };
 
 }  // namespace fm::sdl

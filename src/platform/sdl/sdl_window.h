@@ -61,6 +61,7 @@ class SdlBackend final : public Backend {
     Vec2 WindowToPixels(float x, float y) const;
     bool SavePicture(const std::string& file, bool announce);
     void HoldFrame();
+    void LetGoOfTextures();
 
     SdlOptions options_;
     SDL_Window* window_ = nullptr;
@@ -72,6 +73,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<sdl::TextCache> texts_;
     std::unique_ptr<sdl::Painter> painter_;
     std::unique_ptr<sdl::MixerAudio> audio_;
+    SDL_Texture* spare_ = nullptr;  // 1 x 1, clear: see LetGoOfTextures
     bool sdlStarted_ = false;
 
     Vec2 screen_;                        // drawable size in pixels
