@@ -29,11 +29,18 @@ const char* kFamilies = R"({"theme": "town", "stopLine": 80, "hero": {"x": -7}, 
     {"kind": "En_21", "x": 4.5, "dam_level": 0, "hp_level": 100, "delay": 1},
     {"kind": "SnowMan", "x": 7, "hp_level": 100}]})";
 
-bool Uniform(Rgb c) {  // the enemies' grey-blue, dark to light
+// The enemies' grey-blue, dark to light, plain or flushed red by a hit (the one the hero shoots at
+// flushes for a tenth of a second after each shot, and the screenshot may fall in it).
+bool Uniform(Rgb c) {
+    struct Tint {
+        float r, g, b;
+    };
     for (unsigned hex : {0x3E4B5Cu, 0x5C6E84u, 0x8597ADu})
-        if (std::abs(c.r - int(hex >> 16)) < 14 && std::abs(c.g - int((hex >> 8) & 0xff)) < 14 &&
-            std::abs(c.b - int(hex & 0xff)) < 14)
-            return true;
+        for (const Tint t : {Tint{1, 1, 1}, Tint{1, 0.55f, 0.5f}})
+            if (std::abs(c.r - int((hex >> 16) * t.r)) < 14 &&
+                std::abs(c.g - int(((hex >> 8) & 0xff) * t.g)) < 14 &&
+                std::abs(c.b - int((hex & 0xff) * t.b)) < 14)
+                return true;
     return false;
 }
 bool Snow(Rgb c) {
