@@ -324,7 +324,7 @@ TEST_F(Backend, F11AndAltEnterToggleFullScreen) {
         SDL_PushEvent(&e);
     };
     auto full = [&] { return (SDL_GetWindowFlags(b->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
-    // The drawable size follows the window: the whole 1920 x 1080 display, then the window again.
+    // The drawable size follows the window: the whole display (1920 x 1080), then the window again.
     auto sizeBecomes = [&](Vec2 want) {
         return WaitUntil(
             [&] {
@@ -334,8 +334,12 @@ TEST_F(Backend, F11AndAltEnterToggleFullScreen) {
             },
             60);  // the display's answer may take long on a loaded machine
     };
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(b->window()), &display), 0) << SDL_GetError();
     press(SDLK_F11, KMOD_NONE);
-    EXPECT_TRUE(sizeBecomes({1920, 1080})) << b->ScreenSize().x << "x" << b->ScreenSize().y;
+    EXPECT_TRUE(sizeBecomes({float(display.w), float(display.h)}))
+        << b->ScreenSize().x << "x" << b->ScreenSize().y << " on a display of " << display.w << "x"
+        << display.h;
     EXPECT_TRUE(full());
     press(SDLK_RETURN, KMOD_LALT);
     EXPECT_TRUE(sizeBecomes({320, 180})) << b->ScreenSize().x << "x" << b->ScreenSize().y;
