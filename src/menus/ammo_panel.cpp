@@ -139,4 +139,6 @@ void AmmoPanel::Buy() {
         screen->UpdateDAta();
     else
         UpdateData();
+    // Saved in the frame it is bought: quitting the game at any moment keeps it.
+    GM->SaveData();
 }

@@ -41,7 +41,7 @@ class AmmoPanel : public fm::Script {
     void OnFirstFrame() override;
     // Recomputes and redraws the row, and stores its price for the map's marker.
     void UpdateData();
-    // Bound to the buy button: one level for its price, when there is money for it.
+    // Bound to the buy button: one level for its price, when there is money for it, saved at once.
     void Buy();
 
   private:

@@ -43,4 +43,6 @@ void BtnUpgrade::Buy() {
     *owned += 1;
     if (star) star->SetActive(false);
     if (num) num->SetActive(false);
+    // Saved in the frame it is bought: quitting the game at any moment keeps it.
+    GM->SaveData();
 }

@@ -27,6 +27,7 @@ class BtnUpgrade : public fm::Script {
     void OnFirstFrame() override;
     // Bound to the button: opens the dialog for this level, unless it is open already.
     void Press();
-    // Buys this level: only the slot's next one, only with the stars for it. Called by the dialog.
+    // Buys this level: only the slot's next one, only with the stars for it; saved at once. Called by
+    // the dialog.
     void Buy();
 };

@@ -19,6 +19,31 @@ void ScaleX(const fm::Ref<fm::SceneObject>& o, fm::Vec2 s) {
     if (o) o->SetLocalScale({s.x, s.y, 1});
 }
 
+// The experience that completes hero level `level`, and what the bar moves of it a frame.
+int MaxExpOf(int level) {
+    return level * 1500 - 1000;
+}
+int StepExpOf(int maxExp) {
+    return maxExp < 90 ? 1 : maxExp / 90;
+}
+
+// One frame's step of the count: up to `stepExp` of the mission's experience into the hero's. True when
+// that completes the level: what lies beyond its end is dropped; what still waits in freeExp counts on.
+bool CountStep(GameManager& gm, int maxExp, int stepExp) {
+    if (gm.freeExp > stepExp) {
+        gm.freeExp -= stepExp;
+        gm.herExp += stepExp;
+    } else {
+        gm.herExp += gm.freeExp;
+        gm.freeExp = 0;
+    }
+    if (gm.herExp < maxExp) return false;
+    gm.herLevel += 1;
+    gm.herExp = 0;
+    gm.stars += 1;
+    return true;
+}
+
 }  // namespace
 
 void ReportScreen::OnShown() {
@@ -39,12 +64,32 @@ void ReportScreen::OnShown() {
     CalculateExp();
     Translate();
     if (tapObj) tapObj->SetActive(false);
+    SaveOutcome();
+}
+
+// The bar counts on in memory, frame by frame, but what it will reach is saved now, with the banked
+// money: quitting at any moment of the report keeps all of the mission, and the save at the end of the
+// count writes the same again, so nothing is lost and nothing counts twice.
+void ReportScreen::SaveOutcome() {
+    GameManager& gm = *GM;
+    const int freeExp = gm.freeExp, herExp = gm.herExp, herLevel = gm.herLevel, stars = gm.stars,
+              curLevel = gm.curLevel;
+    int max = MaxExpOf(gm.herLevel);
+    while (gm.freeExp > 0)
+        if (CountStep(gm, max, StepExpOf(max))) max = MaxExpOf(gm.herLevel);
+    if (gm.isStageComplete && !isEnd) gm.curLevel += 1;
+    gm.SaveData();
+    gm.freeExp = freeExp;
+    gm.herExp = herExp;
+    gm.herLevel = herLevel;
+    gm.stars = stars;
+    gm.curLevel = curLevel;
 }
 
 void ReportScreen::CalculateExp() {
     if (!GM) return;
-    maxExp = GM->herLevel * 1500 - 1000;
-    stepExp = maxExp < 90 ? 1 : maxExp / 90;
+    maxExp = MaxExpOf(GM->herLevel);
+    stepExp = StepExpOf(maxExp);
     scaleVec2.x = static_cast<float>(GM->herExp) / static_cast<float>(maxExp);
     ScaleX(line, scaleVec2);
     Set(levelNum, (GM->herLevel <= 9 ? "0" : "") + std::to_string(GM->herLevel));
@@ -89,19 +134,8 @@ void ReportScreen::Count() {
         GM->SaveData();
         return;
     }
-    if (GM->freeExp > stepExp) {
-        GM->freeExp -= stepExp;
-        GM->herExp += stepExp;
-    } else {
-        GM->herExp += GM->freeExp;
-        GM->freeExp = 0;
-    }
-    if (GM->herExp >= maxExp) {
-        // What lies beyond the level's end is dropped; what still waits in freeExp counts on.
-        GM->herLevel += 1;
-        GM->herExp = 0;
-        GM->stars += 1;
-        CalculateExp();
+    if (CountStep(*GM, maxExp, stepExp)) {
+        CalculateExp();  // the bar restarts empty
         return;
     }
     scaleVec2.x = static_cast<float>(GM->herExp) / static_cast<float>(maxExp);

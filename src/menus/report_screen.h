@@ -2,7 +2,8 @@
 // over; it banks the mission's money, shows the mission, the share of enemies killed and the reward,
 // counts the mission's experience into the hero's with an animated bar (a star for every level
 // gained), advances the mission counter if the mission was won, saves, and waits for a tap that leads
-// to the map, or to the ending after the last mission.
+// to the map, or to the ending after the last mission. All that the count will reach is saved as the
+// report opens, so quitting during the count loses nothing of the mission.
 //
 // Everything here is counted in frames: after a quit from the pause screen the time scale is still 0.
 #pragma once
@@ -55,6 +56,7 @@ class ReportScreen : public fm::Script {
     void Translate();
 
   private:
+    void SaveOutcome();
     void Unfold();
     void Count();
     void Blink();

@@ -1,5 +1,5 @@
 // The upgrade screen (scene "Upgrade"): stars buy upgrade levels, one button per slot and level, and a
-// details dialog with the buy button. Purchases change GameManager at once; leaving saves them.
+// details dialog with the buy button. Each purchase is saved as it is made, and leaving saves again.
 #pragma once
 
 #include "platform/object.h"

@@ -1,5 +1,6 @@
 // The equipment screen (scene "Ammo"): money buys equipment levels, one row per equipment slot. The
-// rows store their prices for the map's marker; leaving saves the purchases.
+// rows store their prices for the map's marker; each purchase is saved as it is made, and leaving
+// saves again.
 #pragma once
 
 #include <vector>

@@ -122,7 +122,11 @@ TEST_P(AmmoPurchases, BuyOneLevelForItsPriceOrNothing) {
     EXPECT_EQ(Price(p.ammoid), p.price);
     EXPECT_EQ(PictureOf(row(p.ammoid).btnBuy.get()), p.buy);
     EXPECT_EQ(game.backend.silentAudio().plays(), plays) << "a purchase is silent";
-    EXPECT_EQ(game.prefs.GetInt("total_money", -99), saved) << "saved only on leaving";
+    EXPECT_EQ(game.prefs.GetInt("total_money", -99), p.bought ? gm().total_money : saved)
+        << "a purchase is saved at once";
+    if (p.bought) {
+        EXPECT_EQ(game.prefs.GetInt("ammoArr" + std::to_string(p.ammoid), -99), p.L + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,7 +62,7 @@ TEST_F(PauseTest, QuitEndsTheMissionOnTheReportAndKeepsTheMissionCounter) {
     EXPECT_EQ(report().rewardNum->text, "40");
     game.Frames(5);
     EXPECT_EQ(gm().total_money, 100);
-    EXPECT_EQ(store.GetInt("total_money", -1), 0) << "nothing of the mission is stored before the count ends";
+    EXPECT_EQ(store.GetInt("total_money", -1), 100) << "the mission is stored as the report opens";
     ASSERT_TRUE(CountDone());
     EXPECT_EQ(gm().curLevel, 4);
     EXPECT_EQ(store.GetInt("total_money", -1), 100) << "the money is banked and saved";

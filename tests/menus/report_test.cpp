@@ -1,6 +1,7 @@
 // The mission report: what it shows and banks when it opens, the experience counted into the hero's
-// levels and stars, the mission counter advanced only for a won mission, the save, and the tap that
-// leaves for the map or the ending. All of it counted in frames, also at time scale 0.
+// levels and stars, the mission counter advanced only for a won mission, the save of all of it as the
+// report opens, and the tap that leaves for the map or the ending. All of it counted in frames, also
+// at time scale 0.
 #include "battle_fixture.h"
 #include "core/state_dump.h"
 #include "platform/ui.h"
@@ -63,6 +64,12 @@ TEST_P(ReportCount, MovesTheExperienceIntoLevelsAndStars) {
     gm().freeExp = c.toCount;
     gm().stars = 4;
     lm().OpenRepotr();
+    // What the count will reach is saved as the report opens, while the bar has all of it to go.
+    EXPECT_EQ(store.GetInt("herLevel", -1), c.endLevel);
+    EXPECT_EQ(store.GetInt("herExp", -1), c.endExp);
+    EXPECT_EQ(store.GetInt("stars", -1), 4 + c.stars);
+    EXPECT_EQ(gm().herLevel, c.level);
+    EXPECT_EQ(gm().freeExp, c.toCount);
     ASSERT_TRUE(game.RunUntil([&] { return report().state == 1; }, 20));
     int frames = 0;
     while (!report().isEnd && frames < 1000) {
@@ -138,6 +145,7 @@ TEST_F(ReportTest, AdvancesTheMissionOnlyWhenWonAndTheTapLeaves) {
         gm().freeExp = 300;
         gm().isStageComplete = c.won;
         lm().OpenRepotr();
+        EXPECT_EQ(store.GetInt("curLevel", -1), c.nextLevel) << "saved as the report opens";
         game.Frames(12);
         ASSERT_FALSE(report().isEnd);
         const std::string before = gm().sceenName;

@@ -104,7 +104,10 @@ TEST_P(UpgradePurchases, BuyTheNextLevelForItsStarsOrNothing) {
     EXPECT_EQ(b.num->activeSelf(), !p.bought);
     EXPECT_EQ(b.star->activeSelf(), !p.bought);
     EXPECT_EQ(game.backend.silentAudio().plays(), plays + 1) << "only opening the dialog clicks";
-    EXPECT_EQ(game.prefs.GetInt(key, 99), saved) << "nothing is saved before leaving";
+    EXPECT_EQ(game.prefs.GetInt(key, 99), p.bought ? p.level : saved) << "a purchase is saved at once";
+    if (p.bought) {
+        EXPECT_EQ(game.prefs.GetInt("stars", 99), p.starsAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, UpgradePurchases,
@@ -231,7 +234,7 @@ TEST_F(UpgradeTest, TheBackKeyClosesTheDialogAndThenLeaves) {
     }
 }
 
-TEST_F(UpgradeTest, LeavingSavesAndTheMapsMarkerFollows) {
+TEST_F(UpgradeTest, APurchaseIsSavedAtOnceAndTheMapsMarkerFollows) {
     NewGame(1, 0);
     gm().upgradeArr = {0, 0, 0, 0, 0, 0, -1};  // only heavy armour's first level costs a single star
     Reopen();
@@ -242,7 +245,7 @@ TEST_F(UpgradeTest, LeavingSavesAndTheMapsMarkerFollows) {
     game.Tap(Name(6, 0));
     game.Tap("DialogUpgrade.Buy");
     EXPECT_EQ(gm().upgradeArr[6], 0);
-    EXPECT_EQ(game.prefs.GetInt("upgradeArr6", 99), -1) << "not saved yet";
+    EXPECT_EQ(game.prefs.GetInt("upgradeArr6", 99), 0) << "saved before leaving";
     Leave("ScreenShop.Quit");
     EXPECT_FALSE(Shown("indic2"));
     EXPECT_EQ(map().numStarsTxt->text, "0");
