@@ -51,10 +51,10 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
     bool end_array() override { return Close(); }
 
     bool key(string_t& k) override {
-        Level& top = stack_.back();
         key_ = k;
-        duplicate_ = top.value->contains(k);
-        if (duplicate_) file_.Problem(KeyPath(top.path, k), "given twice (the first one is used)");
+        duplicate_ = stack_.back().value->contains(k);
+        if (duplicate_)
+            file_.Problem(file_.Listing() ? NextPath() : "", "given twice (the first one is used)");
         return true;
     }
 
@@ -71,45 +71,66 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
     }
 
   private:
+    // A list or object being filled. Each keeps only its own step from its parent, never its whole path:
+    // a path is put together only for a problem, so memory stays in proportion to the file however deep
+    // it nests.
     struct Level {
         Json* value;
-        std::string path;
+        std::string key;   // its key in the parent object
+        size_t index = 0;  // or its place in the parent list
     };
 
+    // The path of `depth` levels of the stack, then of `key` or `index` in the last of them.
+    std::string PathOf(size_t depth, const std::string& key, size_t index) const {
+        std::string path;
+        for (size_t i = 1; i <= depth; ++i) {
+            const Level& parent = stack_[i - 1];
+            const bool last = i == depth;
+            const std::string& k = last ? key : stack_[i].key;
+            const size_t at = last ? index : stack_[i].index;
+            path = parent.value->is_array() ? path + "[" + std::to_string(at) + "]" : KeyPath(path, k);
+        }
+        return path;
+    }
+    // The path of the next value.
     std::string NextPath() const {
         if (stack_.empty()) return "";
-        const Level& top = stack_.back();
-        if (top.value->is_array()) return top.path + "[" + std::to_string(top.value->size()) + "]";
-        return KeyPath(top.path, key_);
+        return PathOf(stack_.size(), key_, stack_.back().value->size());
     }
 
-    // Where the next value goes, and its path.
-    std::pair<Json*, std::string> Slot(Json&& v) {
-        std::string path = NextPath();
+    // Where the next value goes.
+    Json* Slot(Json&& v) {
         if (stack_.empty()) {
             root = std::move(v);
-            return {&root, std::move(path)};
+            return &root;
         }
         Json& top = *stack_.back().value;
         if (top.is_array()) {
             top.push_back(std::move(v));
-            return {&top.back(), std::move(path)};
+            return &top.back();
         }
         if (duplicate_) {
             discarded_.push_back(std::move(v));
-            return {&discarded_.back(), std::move(path)};
+            return &discarded_.back();
         }
         Json& slot = top[key_];
         slot = std::move(v);
-        return {&slot, std::move(path)};
+        return &slot;
     }
     bool Add(Json&& v) {
         Slot(std::move(v));
         return true;
     }
     bool Open(Json&& container) {
-        auto [value, path] = Slot(std::move(container));
-        stack_.push_back({value, std::move(path)});
+        if (stack_.size() >= ContentFile::kMostNesting) {
+            syntaxError = "has lists and objects nested more than " +
+                          std::to_string(ContentFile::kMostNesting) + " deep; it is not read";
+            return false;
+        }
+        const bool inList = !stack_.empty() && stack_.back().value->is_array();
+        Level level{nullptr, inList ? std::string() : key_, inList ? stack_.back().value->size() : 0};
+        level.value = Slot(std::move(container));
+        stack_.push_back(std::move(level));
         return true;
     }
     bool Close() {
@@ -396,7 +417,12 @@ JsonValue ContentFile::root() {
 }
 
 void ContentFile::Problem(std::string path, std::string what) {
-    problems_.push_back({name_, std::move(path), std::move(what)});
+    if (Listing())
+        problems_.push_back({name_, std::move(path), std::move(what)});
+    else if (problems_.size() == kMostProblems)
+        problems_.push_back(
+            {name_, "",
+             "more problems follow; only the first " + std::to_string(kMostProblems) + " are listed"});
 }
 
 }  // namespace fm

@@ -116,6 +116,11 @@ class ContentFile {
   public:
     // Files larger than this are refused unread: content files are small, a huge one is a mistake.
     static constexpr size_t kMaxBytes = 4u << 20;
+    // Lists and objects nested deeper than this are refused: content files nest a few levels at most.
+    static constexpr size_t kMostNesting = 100;
+    // Problems past this many are not listed, only said to follow: a file of a million bad entries costs
+    // no more to read and report than one with a few.
+    static constexpr size_t kMostProblems = 100;
 
     // Parses `text`; `name` is how messages call the file ("stage_5.json").
     static ContentFile FromText(std::string_view text, std::string name);
@@ -133,6 +138,8 @@ class ContentFile {
     const std::string& name() const { return name_; }
 
     void Problem(std::string path, std::string what);
+    // False once the list is full: a caller may then skip putting a long path together.
+    bool Listing() const { return problems_.size() < kMostProblems; }
     const ContentProblems& problems() const { return problems_; }
     bool ok() const { return problems_.empty(); }
 

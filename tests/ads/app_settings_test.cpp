@@ -45,12 +45,16 @@ TEST_P(AppSettingsTest, UsesWhatItCanAndNamesTheRest) {
 const char* kGood = R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1",
                          "houseAdvertLoadSeconds": 0.5}, "privacyPolicyUrl": "https://x.example/p"})";
 
+// 80 KB of lists within lists.
+const std::string kDeep(80'000, '[');
+
 INSTANTIATE_TEST_SUITE_P(
     Files, AppSettingsTest,
     ::testing::Values(
         Case{"good", kGood, "", true, true, 0.5f}, Case{"missing", nullptr, "cannot be read", false, false},
         Case{"truncated", R"({"adverts": {"applicationId": "app-1")", "syntax error", false, false},
         Case{"array", "[1, 2]", "should be an object", false, false},
+        Case{"nested_deep", kDeep.c_str(), "nested more than 100 deep; it is not read", false, false},
         Case{"url_number", R"({"adverts": {"applicationId": "app-1", "interstitialUnitId": "unit-1"},
                                            "privacyPolicyUrl": 7})",
              "privacyPolicyUrl: should be text", true, false},

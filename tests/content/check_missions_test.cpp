@@ -61,6 +61,28 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
     EXPECT_NE(r.err.find("4 problems"), std::string::npos) << r.err;
 }
 
+// Hostile files are refused at once, each in a line or a few: lists within lists 80 KB and 1 MB deep, and
+// a file of 200,000 problems, of which the first hundred are listed.
+TEST(CheckMissions, AHostileCopyIsRefusedInAFewLines) {
+    AssetsCopy copy;
+    copy.Write("missions/stage_1.json", std::string(80'000, '['));
+    std::string deep, repeated = R"({"theme": "fields")";
+    for (int i = 0; i < 200'000; ++i) {
+        deep += R"({"a": )";
+        repeated += R"(, "theme": "fields")";
+    }
+    copy.Write("missions/stage_2.json", deep);
+    copy.Write("missions/stage_3.json", repeated + "}");
+    const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'");
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::string nested = "has lists and objects nested more than 100 deep; it is not read\n";
+    std::string expected = "stage_1.json: " + nested + "stage_2.json: " + nested;
+    for (int i = 0; i < 100; ++i) expected += "stage_3.json: theme: given twice (the first one is used)\n";
+    expected += "stage_3.json: more problems follow; only the first 100 are listed\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(r.err.find("103 problems"), std::string::npos) << r.err;
+}
+
 TEST(CheckMissions, AssetsMustBeAFolder) {
     const Outcome r = CheckMissions("--assets /no/such/folder");
     EXPECT_EQ(r.code, 2);

@@ -128,6 +128,55 @@ TEST(ContentReader, LongInputIsQuotedShortInItsProblems) {
     EXPECT_LT(cut.problems()[0].Text().size(), 300u) << cut.problems()[0].Text().substr(0, 300);
 }
 
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Each level keeps only its own step, so memory follows the file however deep it nests; past 100 levels
+// the file is refused with one line, as an unreadable one is.
+TEST(ContentReader, DeepNestingIsRefusedWithOneLine) {
+    const std::string deep = "t.json: has lists and objects nested more than 100 deep; it is not read";
+    struct Nesting {
+        const char* name;
+        std::string text;
+        bool parsed;
+    };
+    const Nesting cases[] = {
+        {"lists at the limit", Repeat("[", 100) + Repeat("]", 100), true},
+        {"objects at the limit", Repeat("{\"a\":", 99) + "{}" + Repeat("}", 99), true},
+        {"lists a level past it", Repeat("[", 101) + Repeat("]", 101), false},
+        {"objects and lists past it", Repeat("{\"a\": [", 51) + Repeat("]}", 51), false},
+        {"80 KB of open lists", Repeat("[", 80'000), false},
+        {"1 MB of open objects", Repeat("{\"a\":", 200'000), false},
+    };
+    for (const Nesting& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentFile f = ContentFile::FromText(c.text, "t.json");
+        EXPECT_EQ(f.parsed(), c.parsed);
+        EXPECT_EQ(Lines(f), c.parsed ? std::vector<std::string>{} : std::vector<std::string>{deep});
+    }
+    // The path of a problem deep inside is put together from the levels' steps.
+    ContentFile f = ContentFile::FromText(R"({"x": [{"k": [0, {"odd key": {"d": 1, "d": 2}}]}]})", "t.json");
+    EXPECT_EQ(Lines(f), std::vector<std::string>{
+                            "t.json: x[0].k[1][\"odd key\"].d: given twice (the first one is used)"});
+}
+
+// A file of a great many problems lists the first hundred and says that more follow, so that reading and
+// reporting it costs no more than a real file with a few: here 450,000 keys given twice, each deep
+// down under long keys, whose paths alone would take gigabytes.
+TEST(ContentReader, PastAHundredProblemsTheRestAreOnlySaidToFollow) {
+    const std::string key(80, 'k');
+    std::string text = Repeat("{\"" + key + "\": ", 98) + "{\"a\": 0" + Repeat(", \"a\": 0", 450'000) + "}" +
+                       Repeat("}", 98);
+    ContentFile f = ContentFile::FromText(text, "t.json");
+    ASSERT_EQ(f.problems().size(), ContentFile::kMostProblems + 1);
+    EXPECT_EQ(f.problems()[0].what, "given twice (the first one is used)");
+    EXPECT_EQ(f.problems().back().Text(), "t.json: more problems follow; only the first 100 are listed");
+}
+
 TEST(ContentReader, RangesDescribeThemselves) {
     EXPECT_EQ((fm::NumberRange{0, 60, true}).Describe(), "more than 0 and at most 60");
     EXPECT_EQ((fm::NumberRange{.min = 1}).Describe(), "at least 1");

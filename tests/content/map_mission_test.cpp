@@ -121,6 +121,26 @@ TEST_F(MapOnCopy, TheMessageFollowsTheLanguage) {
     EXPECT_EQ(game->scene(), "Map");
 }
 
+// A megabyte of lists within lists, in the route or in the next mission: one line each, read at once.
+TEST_F(MapOnCopy, AHugelyNestedRouteOrMissionIsOneProblemLine) {
+    const std::string deep(1'000'000, '[');
+    copy.Write("art/Map/route.json", deep);
+    copy.Write("missions/stage_0.json", deep);
+    fm::ReportCapture log;
+    Start();
+    gm().language = "EN";
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries()[0].where, (copy.path / "art/Map/route.json").string());
+    EXPECT_EQ(log.entries()[0].problem, "has lists and objects nested more than 100 deep; it is not read");
+    EXPECT_TRUE(log.Has("the missions are set in a row instead")) << log.text();
+    game->Tap("ScreenMap.StartLevel");
+    EXPECT_EQ(PopUp(),
+              "Mission 0 cannot start:\nstage_0.json: has lists and objects nested more than 100 deep; "
+              "it is not read");
+    EXPECT_EQ(game->scene(), "Map");
+    EXPECT_EQ(log.entries().size(), 3u) << log.text();
+}
+
 TEST_F(MapOnCopy, ADamagedRouteIsReportedAndTheMissionsStandInARow) {
     copy.Write("art/Map/route.json", R"({"points": [[10, 20], [30, "40"]], "colour": 1})");
     fm::ReportCapture log;

@@ -75,8 +75,8 @@ struct Scenario {
     const char* name;
     std::function<void(Game&)> arrive;  // to the screen the steps start on
     std::vector<Step> steps;
-    size_t landed;                                // index of the step whose frame makes the change
-    std::map<std::string, int> changes;           // the saved keys that change, and to what
+    size_t landed;                       // index of the step whose frame makes the change
+    std::map<std::string, int> changes;  // the saved keys that change, and to what
 };
 
 void Enter(Game& g, int mission, int money, int exp) {
@@ -200,7 +200,8 @@ TEST_F(QuitTest, KilledAtAnyMomentTheFileHoldsTheProgressFromBeforeOrAllOfItAfte
                 s.steps[i](*game);
                 if (i == s.landed && write(out, "l", 1) != 1) _exit(3);
             }
-            while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) game->engine.RunFrame();
+            while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+                game->engine.RunFrame();
             _exit(4);
         };
         // Kills a copy `delay` after it is ready (none: once it has landed, timing that); whether it
@@ -225,8 +226,8 @@ TEST_F(QuitTest, KilledAtAnyMomentTheFileHoldsTheProgressFromBeforeOrAllOfItAfte
                 std::this_thread::sleep_for(*delay);
             } else {
                 EXPECT_EQ(read(pipe_[0], &c, 1), 1) << "never landed";
-                landing = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                                readyAt);
+                landing = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - readyAt);
             }
             kill(child, SIGKILL);
             int status = 0;
