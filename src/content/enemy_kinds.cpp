@@ -240,11 +240,13 @@ SceneObject& PlaceSnowMan(const Placement& p, PlaceContext& c) {
     return e.object();
 }
 
+// `most`: how many one mission may place, about ten times what the campaign places at most.
 void Enemy(const char* kind, std::string help, std::vector<FieldSpec> fields,
-           std::function<SceneObject&(const Placement&, PlaceContext&)> place) {
+           std::function<SceneObject&(const Placement&, PlaceContext&)> place, size_t most = 200) {
     RegisterPlaceable({.kind = kind,
                        .role = PlaceableRole::Enemy,
                        .fields = std::move(fields),
+                       .most = most,
                        .help = std::move(help),
                        .place = std::move(place)});
 }
@@ -297,9 +299,9 @@ void RegisterEnemyKinds() {
                          "its five points: the first where it starts, then where it flies at 80, 60, "
                          "40 and 20 % of its hit points"};
     Enemy("Boss", "the gunship: bursts, and flies to its next point at every fifth of its hit points",
-          {XField(), HoverY(), HpLevel(), DamLevel(), Delay(), points}, PlaceBoss);
+          {XField(), HoverY(), HpLevel(), DamLevel(), Delay(), points}, PlaceBoss, 10);
     Enemy("SnowMan", "a harmless snowman: every shot of the hero's guns takes 3 of its hit points",
-          {XField(), GroundYField(), HpLevel()}, PlaceSnowMan);
+          {XField(), GroundYField(), HpLevel()}, PlaceSnowMan, 50);
 }
 
 }  // namespace fm

@@ -33,11 +33,13 @@ FieldSpec BarrierField() {
 
 }  // namespace
 
+// Each kind is allowed about ten times what the campaign places of it at most (`most`).
 void RegisterHazardKinds() {
     RegisterPlaceable({
         .kind = "Box",
         .role = PlaceableRole::Prop,
         .fields = {XField(), GroundYField(), MaxLifeField()},
+        .most = 50,
         .help = "a box that bursts into six coins when the crosshair has emptied it (it pays no money)",
         .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
             const Vec2 at = p.Position();
@@ -48,6 +50,7 @@ void RegisterHazardKinds() {
         .kind = "Electro",
         .role = PlaceableRole::Prop,
         .fields = {XField(), GroundYField()},
+        .most = 20,
         .help = "an electric barrier across the hero's way: it strikes him once, unless a thrown knife has "
                 "switched off its switch box first",
         .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
@@ -59,6 +62,7 @@ void RegisterHazardKinds() {
         .kind = "BoxElectro",
         .role = PlaceableRole::Prop,
         .fields = {XField(), GroundYField(), BarrierField()},
+        .most = 20,
         .help = "the switch box of a barrier, on its post; a thrown knife that touches it switches the "
                 "barrier off",
         .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {

@@ -206,13 +206,22 @@ class MissionReader {
         if (heroValue.present()) hero = ReadPlacement(heroValue, PlaceableRole::Hero);
         if (hero) m.hero = std::move(*hero);
 
-        // At least one enemy: the report shows the share of enemies killed.
-        if (auto list = root->Require("enemies").List(1))
-            for (const JsonValue& e : *list)
+        // At least one enemy: the report shows the share of enemies killed. A list too long is refused
+        // before its entries are read.
+        const auto enemies = root->Require("enemies").List(1, Mission::kMostPlaced);
+        const auto props = root->Get("props").List(0, Mission::kMostPlaced);
+        const size_t placed = (enemies ? enemies->size() : 0) + (props ? props->size() : 0);
+        static const std::vector<JsonValue> kNone;
+        if (placed > Mission::kMostPlaced) {
+            file_.Problem("", "places " + std::to_string(placed) +
+                                  " enemies and props; a mission places at most " +
+                                  std::to_string(Mission::kMostPlaced) + " in all");
+        } else {
+            for (const JsonValue& e : enemies ? *enemies : kNone)
                 if (auto p = ReadPlacement(e, PlaceableRole::Enemy)) m.enemies.push_back(std::move(*p));
-        if (auto list = root->Get("props").List())
-            for (const JsonValue& e : *list)
+            for (const JsonValue& e : props ? *props : kNone)
                 if (auto p = ReadPlacement(e, PlaceableRole::Prop)) m.props.push_back(std::move(*p));
+        }
         root->Finish("a mission takes theme, ground, stopLine, hero, enemies and props");
 
         if (hero && stopX) CheckField(m, stop);
@@ -241,6 +250,14 @@ class MissionReader {
         if (kind->role != role) {
             kindValue.Problem(Quoted(kindName) + " is " + RoleNoun(kind->role) + "; it belongs in \"" +
                               RoleList(kind->role) + "\"");
+            return std::nullopt;
+        }
+        // Said once, at the first one too many.
+        if (const size_t n = ++placedOf_[kind->kind]; n > kind->most) {
+            if (n == kind->most + 1)
+                (kindValue.present() ? kindValue : v)
+                    .Problem("more " + Quoted(kindName) + " than a mission places (at most " +
+                             std::to_string(kind->most) + ")");
             return std::nullopt;
         }
         Placement p;
@@ -326,6 +343,7 @@ class MissionReader {
     const MissionOptions& options_;
     float ground_ = Mission::kDefaultGround;
     std::vector<RefUse> refs_;
+    std::map<std::string, size_t, std::less<>> placedOf_;  // placements of each kind so far
 };
 
 MissionLoad ReadMission(ContentFile& file, const MissionOptions& options) {

@@ -111,6 +111,9 @@ const char* ThemeName(Theme theme);
 
 struct Mission {
     static constexpr float kDefaultGround = -2.5f;
+    // Enemies and props one mission places at most, in all: near ten times the campaign's most, and
+    // what a frame can still serve with every one of them in view.
+    static constexpr size_t kMostPlaced = 400;
 
     std::string file;  // "stage_3.json"
     Theme theme = Theme::Fields;
@@ -138,7 +141,8 @@ struct PlaceableKind {
     std::string kind;  // the class name of the thing's script: "Player", "E_Base", later "En_14", "Box"
     PlaceableRole role = PlaceableRole::Enemy;
     std::vector<FieldSpec> fields;
-    std::string help;  // one line for docs: "a plain rifleman"
+    size_t most = 200;  // how many of it one mission may place
+    std::string help;   // one line for docs: "a plain rifleman"
     // Builds the thing in the scene being built and returns its scene object.
     std::function<SceneObject&(const Placement&, PlaceContext&)> place;
     // Optional: runs once everything is placed, to connect the thing to the placements its Ref fields

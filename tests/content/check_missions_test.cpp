@@ -61,8 +61,9 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
     EXPECT_NE(r.err.find("4 problems"), std::string::npos) << r.err;
 }
 
-// Hostile files are refused at once, each in a line or a few: lists within lists 80 KB and 1 MB deep, and
-// a file of 200,000 problems, of which the first hundred are listed.
+// Hostile files are refused at once, each in a line or a few: lists within lists 80 KB and 1 MB deep, a
+// file of 200,000 problems, of which the first hundred are listed, 10,000 switch boxes at one place and
+// 100,000 riflemen.
 TEST(CheckMissions, AHostileCopyIsRefusedInAFewLines) {
     AssetsCopy copy;
     copy.Write("missions/stage_1.json", std::string(80'000, '['));
@@ -73,14 +74,25 @@ TEST(CheckMissions, AHostileCopyIsRefusedInAFewLines) {
     }
     copy.Write("missions/stage_2.json", deep);
     copy.Write("missions/stage_3.json", repeated + "}");
+    std::string boxes, riflemen;
+    for (int i = 0; i < 10'000; ++i) boxes += R"(, {"kind": "BoxElectro", "x": 10, "barrier": "e"})";
+    for (int i = 0; i < 100'000; ++i)
+        riflemen += std::string(i ? ", " : "") + R"({"kind": "E_Base", "x": 10})";
+    const std::string head = R"({"theme": "fields", "stopLine": 70, "hero": {"x": -7}, )";
+    copy.Write("missions/stage_4.json", head + R"("enemies": [{"kind": "E_Base", "x": 10}],
+        "props": [{"kind": "Electro", "id": "e", "x": 10})" +
+                                            boxes + "]}");
+    copy.Write("missions/stage_5.json", head + R"("enemies": [)" + riflemen + "]}");
     const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'");
     EXPECT_EQ(r.code, 1) << r.err;
     const std::string nested = "has lists and objects nested more than 100 deep; it is not read\n";
     std::string expected = "stage_1.json: " + nested + "stage_2.json: " + nested;
     for (int i = 0; i < 100; ++i) expected += "stage_3.json: theme: given twice (the first one is used)\n";
     expected += "stage_3.json: more problems follow; only the first 100 are listed\n";
+    expected += "stage_4.json: props: has 10001 entries; it should have at most 400\n";
+    expected += "stage_5.json: enemies: has 100000 entries; it should have at most 400\n";
     EXPECT_EQ(r.out, expected);
-    EXPECT_NE(r.err.find("103 problems"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("105 problems"), std::string::npos) << r.err;
 }
 
 TEST(CheckMissions, AssetsMustBeAFolder) {

@@ -1,4 +1,5 @@
-// docs/missions.md stays true: every kind a mission may place, and every field of it, is written down.
+// docs/missions.md stays true: every kind a mission may place, every field of it and how many a mission
+// may place are written down.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,9 +25,17 @@ TEST(MissionDocs, EveryKindAndFieldIsWrittenDown) {
         ASSERT_NE(at, std::string::npos) << "no section for " << name;
         const auto end = doc.find("\n### ", at + 1);
         const std::string section = doc.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        for (const fm::FieldSpec& f : fm::FindPlaceable(name)->fields)
+        const fm::PlaceableKind& kind = *fm::FindPlaceable(name);
+        for (const fm::FieldSpec& f : kind.fields)
             EXPECT_NE(section.find("| `" + f.name + "` |"), std::string::npos) << name << "." << f.name;
+        if (kind.role != fm::PlaceableRole::Hero) {
+            EXPECT_NE(section.find("A mission places at most " + std::to_string(kind.most) + "."),
+                      std::string::npos)
+                << name << ": how many a mission may place";
+        }
     }
+    EXPECT_NE(doc.find("at most " + std::to_string(fm::Mission::kMostPlaced) + " enemies and props in all"),
+              std::string::npos);
 }
 
 }  // namespace

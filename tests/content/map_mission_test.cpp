@@ -141,6 +141,25 @@ TEST_F(MapOnCopy, AHugelyNestedRouteOrMissionIsOneProblemLine) {
     EXPECT_EQ(log.entries().size(), 3u) << log.text();
 }
 
+TEST_F(MapOnCopy, AMissionThatPlacesTooMuchCannotStart) {
+    std::string bosses;
+    for (int i = 0; i < 11; ++i)
+        bosses += R"(, {"kind": "Boss", "x": 30, "points": [[30, 1], [32, 2], [28, 1], [31, 2], [29, 1]]})";
+    copy.Write("missions/stage_0.json", R"({"theme": "fields", "stopLine": 70, "hero": {"x": -7},
+        "enemies": [{"kind": "E_Base", "x": 10})" +
+                                            bosses + "]}");
+    Start();
+    gm().language = "EN";
+    fm::ReportCapture log;
+    game->Tap("ScreenMap.StartLevel");
+    EXPECT_EQ(PopUp(),
+              "Mission 0 cannot start:\nstage_0.json: enemies[11].kind: more \"Boss\" than a mission places "
+              "(at most 10)");
+    EXPECT_EQ(log.entries().size(), 1u) << log.text();
+    game->Frames(60);
+    EXPECT_EQ(game->scene(), "Map");
+}
+
 TEST_F(MapOnCopy, ADamagedRouteIsReportedAndTheMissionsStandInARow) {
     copy.Write("art/Map/route.json", R"({"points": [[10, 20], [30, "40"]], "colour": 1})");
     fm::ReportCapture log;

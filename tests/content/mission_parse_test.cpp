@@ -26,6 +26,19 @@ std::string WithEnemies(const std::string& enemies, const std::string& extra = "
     return "{" + kHead + ", \"enemies\": [" + enemies + "]" + extra + "}";
 }
 
+const std::string kEnemy = R"({"kind": "E_Base", "x": 10})";
+
+// `entry` `n` times, as entries of a list.
+std::string Many(const std::string& entry, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? ", " : "") + entry;
+    return out;
+}
+const std::string kBoss =
+    R"({"kind": "Boss", "x": 30, "points": [[30, 1], [32, 2], [28, 1], [31, 2], [29, 1]]})";
+const std::string kBarrier = R"({"kind": "Electro", "id": "e", "x": 12})";
+const std::string kSwitch = R"({"kind": "BoxElectro", "x": 11, "barrier": "e"})";
+
 TEST_F(TestKinds, AGoodFileGivesTheMissionWithItsDefaults) {
     const MissionLoad m = Parse(R"({
         "theme": "snow", "ground": -3, "stopLine": 55.5,
@@ -94,6 +107,20 @@ TEST_F(TestKinds, DefaultsFillEveryOptionalField) {
     EXPECT_EQ(sw.Text("picture"), "Demo/Crate");
 }
 
+TEST_F(TestKinds, AMissionMayPlaceUpToItsLimits) {
+    std::string barriers, switches;
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = "\"e" + std::to_string(i) + "\"";
+        barriers += R"(, {"kind": "Electro", "x": 12, "id": )" + id + "}";
+        switches += R"(, {"kind": "BoxElectro", "x": 11, "barrier": )" + id + "}";
+    }
+    const MissionLoad m = Parse(WithEnemies(
+        Many(kEnemy, 200) + ", " + Many(R"({"kind": "En_1", "x": 10})", 150) + ", " + Many(kBoss, 10),
+        ", \"props\": [" + barriers.substr(2) + switches + "]"));
+    ASSERT_TRUE(m.ok()) << m.Text();
+    EXPECT_EQ(m.mission->enemies.size() + m.mission->props.size(), fm::Mission::kMostPlaced);
+}
+
 struct Bad {
     const char* name;
     std::string text;
@@ -107,8 +134,6 @@ TEST_P(BadMissions, EveryProblemIsNamedAndNoMissionIsMade) {
     EXPECT_FALSE(m.ok());
     EXPECT_EQ(Lines(m), GetParam().problems);
 }
-
-const std::string kEnemy = R"({"kind": "E_Base", "x": 10})";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadMissions,
@@ -258,6 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
              "stage_5.json: enemies[1].knifePref: \"Rocket\" is not one of \"Knife\"",
              "stage_5.json: enemies[2].minePref: \"Knife\" is not one of \"Grenade\", \"Barrel\" or "
              "\"Mine\""}},
+        // What one mission places is limited, in all and for each kind; a list too long is refused unread.
+        Bad{"too_many_enemies",
+            WithEnemies(Many(kEnemy, 401)),
+            {"stage_5.json: enemies: has 401 entries; it should have at most 400"}},
+        Bad{"too_many_props",
+            WithEnemies(kEnemy,
+                        ", \"props\": [" + Many(R"({"kind": "Box", "x": 5, "maxLife": 9})", 401) + "]"),
+            {"stage_5.json: props: has 401 entries; it should have at most 400"}},
+        Bad{"too_many_in_all",
+            WithEnemies(Many(kEnemy, 200) + ", " + Many(R"({"kind": "En_1", "x": 10})", 160),
+                        ", \"props\": [" + Many(R"({"kind": "Box", "x": 5, "maxLife": 9})", 41) + "]"),
+            {"stage_5.json: places 401 enemies and props; a mission places at most 400 in all"}},
+        Bad{"too_many_of_a_kind",
+            WithEnemies(Many(kEnemy, 201) + ", " + Many(kBoss, 12)),
+            {"stage_5.json: enemies[200].kind: more \"E_Base\" than a mission places (at most 200)",
+             "stage_5.json: enemies[211].kind: more \"Boss\" than a mission places (at most 10)"}},
+        Bad{"too_many_switch_boxes",
+            WithEnemies(kEnemy, ", \"props\": [" + kBarrier + ", " + Many(kSwitch, 21) + "]"),
+            {"stage_5.json: props[21].kind: more \"BoxElectro\" than a mission places (at most 20)"}},
         Bad{"every_problem_at_once",
             R"({"theme": 3, "ground": 9, "stopLine": -1, "hero": {"x": "left"},
                 "enemies": [{"kind": "E_Base", "x": 10, "delay": -2}, {"kind": "Nobody"}]})",
