@@ -85,7 +85,7 @@ struct Options {
         "                     [--no-ads] [--assets DIR] [--check-missions] [--version] [--frame-stats]\n"
         "                     [--autoplay [full|passive]] [--autoplay-until N] [--autoplay-log FILE]\n"
         "                     [--simulate RUNS [--simulate-out FILE] [--simulate-missions A-B]\n"
-        "                      [--simulate-jobs N]]\n");
+        "                      [--simulate-jobs N] [--simulate-limit S]]\n");
     std::exit(kBadCommandLine);
 }
 
@@ -194,6 +194,8 @@ Options Parse(int argc, char** argv) {
                       std::to_string(kMissionCount - 1) + ", not " + fm::Quoted(v));
         } else if (a == "--simulate-jobs") {
             o.sim.jobs = static_cast<int>(Number(a, value(), 1, 1024));
+        } else if (a == "--simulate-limit") {
+            o.sim.limitSeconds = static_cast<int>(Number(a, value(), 1, 86400));
         } else {
             Usage("unknown option " + fm::Quoted(a));
         }
@@ -410,6 +412,7 @@ int main(int argc, char** argv) {
         fm::Report("script", script.failure());
         code = kScriptFailed;
     }
+    if (!bot.failure().empty() && code == 0) code = 1;  // a mission cannot start; the bot has said so
     // The last save failed (the engine saved at the end of the run): the player must hear of it.
     if (prefs.Changed()) {
         fm::Report("preferences store", "progress since the last good save was not stored in " +

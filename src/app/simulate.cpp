@@ -1,6 +1,7 @@
 #include "app/simulate.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,9 @@ struct Job {
     fs::path log, err;
     pid_t pid = 0;
     int code = -1;
+    Clock::time_point started;
+    bool stopped = false;  // still going at its time limit
+    std::string failure;   // why it counts as failed; empty when it did not
 };
 
 bool Start(Job& job, const std::string& self) {
@@ -50,6 +54,7 @@ bool Start(Job& job, const std::string& self) {
                                      0644);
     const int e = posix_spawn(&job.pid, self.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
+    job.started = Clock::now();
     return e == 0;
 }
 
@@ -185,6 +190,7 @@ int Simulate(const SimulateOptions& o, const std::string& argv0) {
             if (!Start(jobs[next], self)) {
                 fm::Report("simulate", "cannot start " + self);
                 jobs[next].code = -1;
+                jobs[next].failure = "could not be started";
                 ++failed;
                 ++done;
             } else {
@@ -194,20 +200,35 @@ int Simulate(const SimulateOptions& o, const std::string& argv0) {
         }
         if (running.empty()) continue;
         int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
+        const pid_t pid = waitpid(-1, &status, WNOHANG);
         if (pid < 0) break;
+        if (pid == 0) {
+            // None has ended yet: a run still going at its time limit is stopped.
+            for (const auto& [p, index] : running) {
+                Job& j = jobs[index];
+                if (!j.stopped && Clock::now() - j.started > std::chrono::seconds(o.limitSeconds)) {
+                    j.stopped = true;
+                    kill(p, SIGKILL);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         auto it = running.find(pid);
         if (it == running.end()) continue;
         Job& job = jobs[it->second];
         running.erase(it);
         job.code =
             WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        if (job.code != 0) {
+        if (job.stopped)
+            job.failure = "stopped at its time limit of " + std::to_string(o.limitSeconds) + " s";
+        else if (job.code != 0)
+            job.failure = "ended with code " + std::to_string(job.code) + ": " + Tail(job.err);
+        if (!job.failure.empty()) {
             ++failed;
             fm::Report("simulate", "run " + std::to_string(job.run) + " (seed " +
-                                       std::to_string(o.seed + static_cast<uint64_t>(job.run)) +
-                                       ") ended with code " + std::to_string(job.code) + ": " +
-                                       Tail(job.err));
+                                       std::to_string(o.seed + static_cast<uint64_t>(job.run)) + ") " +
+                                       job.failure);
         }
         ++done;
         if (terminal) {
@@ -247,6 +268,15 @@ int Simulate(const SimulateOptions& o, const std::string& argv0) {
         std::printf("won mission %d: %d of %d runs; retries in all: median %.1f, most %.0f\n", o.lastMission,
                     through, o.runs, fm::Median(retries),
                     retries.empty() ? 0.0 : *std::max_element(retries.begin(), retries.end()));
+    }
+    if (failed) {
+        std::printf("%d of %zu runs failed; the table holds the battles they fought before:\n", failed,
+                    jobs.size());
+        for (const Job& j : jobs)
+            if (!j.failure.empty())
+                std::printf("  run %d (seed %llu): %s\n", j.run,
+                            static_cast<unsigned long long>(o.seed + static_cast<uint64_t>(j.run)),
+                            j.failure.c_str());
     }
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf("%zu runs in %.1f s, %d at once\n", jobs.size(), wall, width);

@@ -14,13 +14,15 @@ struct SimulateOptions {
     uint64_t seed = 1;  // of the first run; run i has seed + i
     std::string out;    // the JSON file, or none
     int firstMission = 0, lastMission = kMissionCount - 1;
-    int jobs = 0;          // processes at once; 0: one per core
-    bool passive = false;  // the hero who only walks and fires, one try of each mission from a new game
-    std::string assets;    // --assets for the runs
+    int jobs = 0;            // processes at once; 0: one per core
+    bool passive = false;    // the hero who only walks and fires, one try of each mission from a new game
+    std::string assets;      // --assets for the runs
+    int limitSeconds = 600;  // a run still going after this long is stopped and counts as failed
 };
 
 // Parses "A-B" or "A" into a range of missions; false when it is not one of 0..kMissionCount-1.
 bool ParseMissionRange(const std::string& text, int& first, int& last);
 
-// Runs the simulation with the binary `self`; returns the exit code (0, or 1 when a run failed).
+// Runs the simulation with the binary `self`; returns the exit code (0, or 1 when a run failed: ended
+// with another code, or was stopped at its time limit; the table says which and why).
 int Simulate(const SimulateOptions& options, const std::string& self);

@@ -9,6 +9,7 @@
 #include "battle/player.h"
 #include "bot/shopping.h"
 #include "core/game_manager.h"
+#include "core/screen_info.h"
 #include "enemies/e_base.h"
 #include "menus/ammo_panel.h"
 #include "menus/dialog_upgrade.h"
@@ -18,6 +19,7 @@
 #include "menus/tutorial_screen.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/report.h"
 #include "platform/ui.h"
 
 namespace fm {
@@ -150,6 +152,12 @@ void Autoplay::Stop(bool gaveUp) {
     if (options_.quitWhenDone) engine_->Quit();
 }
 
+void Autoplay::Fail(std::string why) {
+    Report("autoplay", why + "; the bot stops");
+    failure_ = std::move(why);
+    Stop(false);
+}
+
 // ---- every frame
 
 void Autoplay::OnFrameStart() {
@@ -218,6 +226,12 @@ void Autoplay::BattleBegins(GameManager& gm) {
 void Autoplay::Map(GameManager& gm) {
     if (gaveUp_ || gm.curLevel > options_.lastMission || gm.curLevel >= kMissionCount) {
         Stop(gaveUp_);
+        return;
+    }
+    // The pop-up on the map: the attack found the mission's file bad (it printed the problems). Trying
+    // again would only spin.
+    if (gm.screenInfo && gm.screenInfo->object().activeInHierarchy()) {
+        Fail("mission " + std::to_string(gm.curLevel) + " cannot start");
         return;
     }
     if (options_.style == AutoplayOptions::Style::Full) {

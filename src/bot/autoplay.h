@@ -66,9 +66,12 @@ class Autoplay {
     // The input it gave in each frame, as it gave it (a recording keeps it).
     std::function<void(const InputEvents&)> onQueued;
 
-    // The bot has stopped: the last mission won and back on the map, or a mission given up.
+    // The bot has stopped: the last mission won and back on the map, a mission given up, or one that
+    // cannot start (its file is bad: the map's pop-up says so).
     bool finished() const { return finished_; }
     bool gaveUp() const { return gaveUp_; }
+    // Why the bot could not play on ("mission 3 cannot start"); empty when it could.
+    const std::string& failure() const { return failure_; }
     const std::vector<Attempt>& attempts() const { return attempts_; }
 
   private:
@@ -87,6 +90,7 @@ class Autoplay {
     bool TapControl(const std::string& name, int restFrames = kMenuRest);
     void LetGo();
     void Stop(bool gaveUp);
+    void Fail(std::string why);
     void SceneChanged(const std::string& scene);
     void BattleBegins(GameManager& gm);
 
@@ -117,6 +121,7 @@ class Autoplay {
     bool dragging_ = false;
     bool holdingMachine_ = false;
     bool finished_ = false, gaveUp_ = false;
+    std::string failure_;
 
     std::string scene_;
     // The battle under way.

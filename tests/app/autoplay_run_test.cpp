@@ -1,5 +1,7 @@
 // The bot in the game's binary: --autoplay repeats a run exactly for its seed, and --simulate sums up
-// several runs as a table and as the JSON of the balance report.
+// several runs as a table and as the JSON of the balance report. A mission that cannot start stops the
+// bot with a message and code 1; a run of --simulate that fails, or goes on past its time limit, counts
+// as failed and the table says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,31 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "saves.h"
 
 namespace {
+
+// The game on a copy of its content, with a mission of our own.
+struct OnCopy : App {
+    std::string ContentWith(int mission, const std::string& text) {
+        const std::filesystem::path to = dir / "assets";
+        std::filesystem::remove_all(to);
+        std::filesystem::copy(FM_ASSET_DIR, to, std::filesystem::copy_options::recursive);
+        std::ofstream(to / "missions" / ("stage_" + std::to_string(mission) + ".json")) << text;
+        return to.string();
+    }
+};
+
+std::string Repeated(const std::string& entry, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? ", " : "") + entry;
+    return out;
+}
+
+// Four hundred figures at one place: a valid battle whose frames are slow and which lasts minutes.
+const std::string kCrowd = R"({"theme": "fields", "stopLine": 70, "hero": {"x": -7}, "enemies": [)" +
+                           Repeated(R"({"kind": "E_Base", "x": 10})", 200) + ", " +
+                           Repeated(R"({"kind": "En_1", "x": 10})", 200) + "]}";
 
 TEST_F(App, TheBotsRunRepeatsExactlyForItsSeed) {
     std::vector<std::string> logs;
@@ -67,6 +92,62 @@ TEST_F(App, WithoutPrefsTheBotPlaysANewGameInMemoryAndSavesNothing) {
     std::error_code ec;
     for (const auto& f : std::filesystem::recursive_directory_iterator(dir / "home", ec))
         ADD_FAILURE() << "the bot wrote " << f.path();
+}
+
+struct CannotStart {
+    const char* name;
+    int mission;
+    std::string text;  // of the mission's file
+};
+
+TEST_F(OnCopy, TheBotStopsWithCodeOneOnAMissionThatCannotStart) {
+    const CannotStart cases[] = {
+        {"theme unknown", 1, R"({"theme": "moon"})"},
+        {"nested a megabyte deep", 1, std::string(1'000'000, '[')},
+        {"too many bosses", 1,
+         R"({"theme": "fields", "stopLine": 70, "hero": {"x": -7}, "enemies": [)" +
+             Repeated(R"({"kind": "Boss", "x": 30, "points": [[30, 1], [32, 2], [28, 1], [31, 2], [29, 1]]})",
+                      11) +
+             "]}"},
+    };
+    for (const CannotStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string assets = ContentWith(c.mission, c.text);
+        Write("prefs.json", kTutorialWon);
+        const Result r = Run({"--no-ads", "--autoplay", "--assets", assets, "--dump-state", At("end.json")});
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find("autoplay: mission " + std::to_string(c.mission) + " cannot start"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(Json("end.json")["scene"], "Map");
+        EXPECT_EQ(Read("prefs.json"), kTutorialWon) << "the save is untouched";
+    }
+}
+
+struct Failing {
+    const char* name;
+    std::string mission0;  // the file of mission 0
+    std::vector<std::string> args;
+    const char* failure;  // what the table says of each run
+};
+
+TEST_F(OnCopy, ASimulationRunThatFailsOrTakesTooLongCountsAsFailed) {
+    const Failing cases[] = {
+        {"a mission that cannot start", R"({"theme": "moon"})", {}, "ended with code 1: "},
+        {"past its time limit", kCrowd, {"--simulate-limit", "1"}, "stopped at its time limit of 1 s"},
+    };
+    for (const Failing& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--simulate", "2", "--simulate-missions", "0-0"};
+        args.insert(args.end(), {"--assets", ContentWith(0, c.mission0)});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << r.err;
+        const std::string table = Read("stdout.txt");
+        EXPECT_NE(table.find("2 of 2 runs failed"), std::string::npos) << table;
+        for (const char* run : {"  run 0 (seed 1): ", "  run 1 (seed 2): "})
+            EXPECT_NE(table.find(run + std::string(c.failure)), std::string::npos) << table;
+    }
 }
 
 TEST_F(App, ASimulationWritesItsTableAndTheReportsJson) {
