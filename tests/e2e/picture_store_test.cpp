@@ -1,8 +1,11 @@
 // Rasterised pictures kept on disk between runs: a later run reads what an earlier one made, and an entry
 // that is damaged, stale or for a picture since changed is never trusted but made again; a folder that
 // cannot be written to changes nothing but the time a start takes.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -197,6 +200,62 @@ TEST_F(Store, APictureDrawnFarLargerIsMadeInTheBackgroundWhileTheSmallerServes) 
     Draw(r);
     EXPECT_EQ(r.sprites->textures(), 2u);
     EXPECT_EQ(r.sprites->bytes(), first * 10) << "made at the size drawn, three times as wide and high";
+}
+
+uint64_t Held(const fs::path& folder) {
+    uint64_t total = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".pic") total += e.file_size();
+    return total;
+}
+
+// A window resized again and again makes pictures at ever new sizes: the folder stays under its budget as
+// they are written, not only when the next run opens it, and what goes first is what was read longest
+// ago, an earlier run's entries too.
+TEST(PictureStoreBudget, ManySizesWrittenInOneRunStayUnderIt) {
+    TempDir folder("fm_pictures");
+    constexpr uint64_t kBudget = 1u << 20;
+    const fs::path earlier = folder.path / "0000000000000001-100x100.pic";
+    std::ofstream(earlier, std::ios::binary) << std::string(300'000, 'x');
+    fs::last_write_time(earlier, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    sdl::PictureStore store(folder.path, kBudget);
+    const std::vector<uint32_t> kept(32 * 32, 0xFF00FF00u);
+    store.Write(7, 32, 32, kept);
+    std::vector<uint32_t> back;
+    uint64_t written = 0;
+    for (int w = 40; w < 240; ++w) {
+        SCOPED_TRACE(w);
+        const std::vector<uint32_t> pixels(static_cast<size_t>(w) * 30,
+                                           0xFF000000u | static_cast<uint32_t>(w));
+        store.Write(1000 + static_cast<uint64_t>(w), w, 30, pixels);
+        written += pixels.size() * 4;
+        EXPECT_LE(Held(folder.path), kBudget);
+        ASSERT_TRUE(store.Read(1000 + static_cast<uint64_t>(w), w, 30, back)) << "the newest is kept";
+        ASSERT_TRUE(store.Read(7, 32, 32, back)) << "one read all along is kept";
+    }
+    EXPECT_GT(written, 3 * kBudget);
+    EXPECT_FALSE(fs::exists(earlier)) << "the earlier run's entry, never read, went first";
+}
+
+// A disk that takes no more says why, as the system words it (a full disk: "No space left on device");
+// here a file size limit, which fails the same writes.
+TEST(PictureStoreErrors, AWriteThatFailsIsReportedWithTheSystemsReason) {
+    TempDir folder("fm_pictures");
+    sdl::PictureStore store(folder.path);
+    ReportCapture reports;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.Write(1, 64, 64, std::vector<uint32_t>(64 * 64, 0xFFFFFFFFu));
+    store.Write(2, 64, 64, std::vector<uint32_t>(64 * 64, 0xFFFFFFFFu));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signal);
+    ASSERT_EQ(reports.entries().size(), 1u) << reports.text();
+    EXPECT_TRUE(reports.Has("(File too large)")) << reports.text();
+    for (const auto& e : fs::directory_iterator(folder.path)) ADD_FAILURE() << "left behind: " << e.path();
 }
 
 // Jobs done, with a deadline: workers are threads.

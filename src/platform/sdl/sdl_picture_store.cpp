@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,40 @@ uint64_t Sum(const std::vector<uint32_t>& pixels) {
     return Mix(h);
 }
 
+// Writes all of `size` bytes, through short and interrupted writes; false with errno set when it cannot.
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes an entry into a new file `path`; the system's reason in `ec` when it cannot (a full disk is
+// "No space left on device").
+bool WriteEntry(const fs::path& path, const Header& head, const std::vector<uint32_t>& pixels,
+                std::error_code& ec) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ec = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    bool ok = WriteAll(fd, &head, sizeof head) && WriteAll(fd, pixels.data(), pixels.size() * 4);
+    if (!ok) ec = std::error_code(errno, std::generic_category());
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        ec = std::error_code(errno, std::generic_category());
+    }
+    return ok;
+}
+
 }  // namespace
 
 uint64_t ContentHash(std::string_view text) {
@@ -61,8 +96,9 @@ uint64_t ContentHash(std::string_view text) {
     return Mix(h);
 }
 
-PictureStore::PictureStore(fs::path folder, uint64_t budgetBytes) : folder_(std::move(folder)) {
-    Prune(budgetBytes);
+PictureStore::PictureStore(fs::path folder, uint64_t budgetBytes)
+    : folder_(std::move(folder)), budget_(budgetBytes) {
+    Prune();
 }
 
 fs::path PictureStore::DefaultFolder(const std::string& application) {
@@ -120,18 +156,17 @@ void PictureStore::Write(uint64_t content, int w, int h, const std::vector<uint3
     head.h = static_cast<uint32_t>(h);
     head.content = content;
     head.sum = Sum(pixels);
-    bool ok = !ec;
-    if (ok) {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(reinterpret_cast<const char*>(pixels.data()),
-                  static_cast<std::streamsize>(pixels.size() * 4));
-        out.close();
-        ok = static_cast<bool>(out);
-        if (!ok) ec = std::make_error_code(std::errc::io_error);
-    }
+    bool ok = !ec && WriteEntry(part, head, pixels, ec);
+    std::error_code absent;
+    uint64_t replaced = ok ? fs::file_size(file, absent) : 0;  // the size of an entry written over
+    if (absent) replaced = 0;
     if (ok) fs::rename(part, file, ec);
-    if (ok && !ec) return;
+    if (ok && !ec) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        total_ = total_ - std::min(total_, replaced) + sizeof head + pixels.size() * 4;
+        if (total_ > budget_) Prune();
+        return;
+    }
     std::error_code ignored;
     fs::remove(part, ignored);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -141,8 +176,9 @@ void PictureStore::Write(uint64_t content, int w, int h, const std::vector<uint3
                                  "); they are drawn anew at every start");
 }
 
-void PictureStore::Prune(uint64_t budgetBytes) {
+void PictureStore::Prune() {
     std::error_code ec;
+    total_ = 0;
     if (folder_.empty() || !fs::is_directory(folder_, ec)) return;
     struct Entry {
         fs::file_time_type when;
@@ -150,7 +186,6 @@ void PictureStore::Prune(uint64_t budgetBytes) {
         fs::path file;
     };
     std::vector<Entry> entries;
-    uint64_t total = 0;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
         const std::string name = p.filename().string();
@@ -167,14 +202,14 @@ void PictureStore::Prune(uint64_t budgetBytes) {
             continue;
         }
         entries.push_back({when, size, p});
-        total += size;
+        total_ += size;
     }
-    if (total <= budgetBytes) return;
+    if (total_ <= budget_) return;
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.when < b.when; });
     for (const Entry& e : entries) {
-        if (total <= budgetBytes * 3 / 4) break;
+        if (total_ <= budget_ / 4 * 3) break;
         std::error_code r;
-        if (fs::remove(e.file, r)) total -= e.size;
+        if (fs::remove(e.file, r)) total_ -= e.size;
     }
 }
 

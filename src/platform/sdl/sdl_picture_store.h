@@ -1,8 +1,9 @@
 // Rasterised pictures kept on disk between runs, so that a second start rasterises nothing. An entry is
 // named by the picture file's content and the size it was rasterised at, and holds its pixels with a
 // check sum; an entry that is damaged, or written for other content, a size or a format other than the
-// one asked for, is ignored (and written anew when the picture is rasterised again). Failing to write is
-// reported once and changes nothing else: the pictures are then rasterised every start.
+// one asked for, is ignored (and written anew when the picture is rasterised again). The folder is kept
+// under its budget as entries are written, the longest unread going first. Failing to write is reported
+// once, with the system's reason, and changes nothing else: the pictures are then rasterised every start.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@ uint64_t ContentHash(std::string_view text);
 
 class PictureStore {
   public:
-    // `folder` is created when first written to. Entries over `budgetBytes` in all, the longest unread
-    // first, are removed when the store opens.
+    // `folder` is created when first written to. Whenever the entries come to more than `budgetBytes` in
+    // all (when the store opens, and as entries are written), the longest unread go until three quarters
+    // of it are left.
     explicit PictureStore(std::filesystem::path folder, uint64_t budgetBytes = 256ull << 20);
 
     // The pixels (ARGB8888, w * h) of the picture with that content at that size, if a whole entry has them.
@@ -34,10 +36,14 @@ class PictureStore {
     static std::filesystem::path DefaultFolder(const std::string& application);
 
   private:
-    void Prune(uint64_t budgetBytes);
+    // Reads what the folder holds (other runs write there too) and removes the longest unread entries
+    // while over budget. Called with mutex_ held, or from the constructor.
+    void Prune();
 
     std::filesystem::path folder_;
-    std::mutex mutex_;  // reads and writes come from several threads; only the failure note is shared
+    uint64_t budget_;
+    std::mutex mutex_;    // reads and writes come from several threads; what follows is shared
+    uint64_t total_ = 0;  // bytes of the entries in the folder, as far as this run knows
     bool writeFailed_ = false;
 };
 
