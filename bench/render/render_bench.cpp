@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "content/assets.h"
 #include "content/battlefield.h"
 #include "content/mission.h"
 #include "content/scenes.h"
 #include "core/game_manager.h"
+#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/random.h"

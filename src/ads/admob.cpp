@@ -1,19 +1,19 @@
 #include "ads/admob.h"
 
 #include "ads/app_settings.h"
-#include "core/single_instance.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
+#include "platform/single_instance.h"
 
 Admob* Admob::instance = nullptr;
 
 Admob::~Admob() {
     // The advert object is only let go: the engine may be tearing down, and its overlay is the engine's.
-    ReleaseInstance(*this);
+    fm::ReleaseInstance(*this);
 }
 
 void Admob::OnCreated() {
-    ClaimInstance(*this);
+    fm::ClaimInstance(*this);
 }
 
 void Admob::OnFirstFrame() {

@@ -1,6 +1,6 @@
 #include "ads/app_settings.h"
 
-#include "content/assets.h"
+#include "platform/assets.h"
 #include "platform/report.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/json_reader.h"
+#include "platform/json_reader.h"
 
 struct AppSettings {
     // Fallbacks for a missing or broken file; the file is where these are set.

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ads/app_settings.h"
-#include "content/palette.h"
+#include "core/back_key.h"
 #include "core/game_manager.h"
-#include "menus/back_key.h"
+#include "core/palette.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 

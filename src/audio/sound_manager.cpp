@@ -1,11 +1,9 @@
 #include "audio/sound_manager.h"
 
-#include "core/game_manager.h"
-#include "core/single_instance.h"
-#include "core/state_dump.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/single_instance.h"
 
 SoundManager* SoundManager::instance = nullptr;
 
@@ -15,11 +13,11 @@ constexpr size_t kHooks = 10;
 }  // namespace
 
 SoundManager::~SoundManager() {
-    ReleaseInstance(*this);
+    fm::ReleaseInstance(*this);
 }
 
 void SoundManager::OnCreated() {
-    ClaimInstance(*this);
+    fm::ClaimInstance(*this);
 }
 
 fm::AudioSource* SoundManager::Channel(int n) const {
@@ -85,8 +83,7 @@ fm::Routine SoundManager::FadeOut() {
 
 fm::Routine SoundManager::FadeIn() {
     for (;;) {
-        const GameManager* GM = GameManager::instance;
-        if (!musicSource || !GM || !(musicSource->volume() < GM->musVolume)) break;
+        if (!musicSource || !fadeInTo || !(musicSource->volume() < *fadeInTo)) break;
         musicSource->SetVolume(musicSource->volume() + 3.0f * fm::Time::fixedDeltaTime());
         co_await fm::NextFrame();
     }
@@ -146,12 +143,3 @@ void SoundManager::MachineGun_2() {
 void SoundManager::MachineGun_3() {
     if (Throttle(9)) PlaySound(20);
 }
-
-namespace {
-const StateContributor kDump("SoundManager", [](nlohmann::json& out) {
-    const SoundManager* sm = SoundManager::instance;
-    if (!sm) return;
-    out["musName"] = sm->musName;
-    out["musicVolume"] = JsonFloat(sm->musicSource ? sm->musicSource->volume() : 0.0f);
-});
-}  // namespace

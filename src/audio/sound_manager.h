@@ -1,5 +1,5 @@
 // All music and sound effects, from one list of clips addressed by sound id. One instance lives from
-// "Loader" to the end of the application.
+// "Loader" to the end of the application. Its keys in --dump-state are written by core/state_dump.cpp.
 #pragma once
 
 #include <vector>
@@ -25,6 +25,9 @@ class SoundManager : public fm::Script {
     int id = 1;                         // ordinary channel the next PlaySound uses, 1..4
     std::vector<fm::ClipRef> audioArr;  // every clip, by sound id (content)
     std::vector<float> timeArr;         // per hook: game time before which it stays silent
+    // The volume the music fades in to: GameManager's musVolume, which the settings change while it
+    // plays. Content points it there; the sound builds on nothing of the game, so it is not looked up.
+    const float* fadeInTo = nullptr;
 
     ~SoundManager() override;
     void OnCreated() override;

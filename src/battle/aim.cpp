@@ -5,8 +5,6 @@
 #include "battle/player.h"
 #include "core/game_manager.h"
 #include "core/state_dump.h"
-#include "enemies/e_base.h"
-#include "enemies/hazards.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -14,12 +12,12 @@
 
 namespace {
 
-// The script of type T on the object of an area, or on the nearest object above it that has one: a
-// figure's area may sit on one of its parts.
-template <class T>
-T* OwnerOf(fm::SceneObject& o) {
+// The object of an area that takes the crosshair's hit ("Damage", the entry of an enemy and of a box), or
+// the nearest object above it that does: a figure's area may sit on one of its parts. The enemies and
+// boxes build on the battle, so the crosshair meets them by their entry's name.
+fm::SceneObject* HitTakerOf(fm::SceneObject& o) {
     for (fm::SceneObject* at = &o; at; at = at->parent())
-        if (T* t = at->GetComponent<T>()) return t;
+        if (at->TakesOperation("Damage")) return at;
     return nullptr;
 }
 
@@ -74,13 +72,9 @@ bool Aim::TakeHit() {
 
 void Aim::OnTriggerStay(fm::TriggerArea& other) {
     fm::SceneObject& o = other.object();
-    if (o.tag == "Enemy") {
-        if (E_Base* enemy = OwnerOf<E_Base>(o); enemy && TakeHit())
-            enemy->Damage(fm::Random::Range(kHitMin, kHitMax));
-    }
-    if (o.tag == "Box") {
-        if (Box* box = OwnerOf<Box>(o); box && TakeHit()) box->Damage(fm::Random::Range(kHitMin, kHitMax));
-    }
+    if (o.tag != "Enemy" && o.tag != "Box") return;
+    if (fm::SceneObject* taker = HitTakerOf(o); taker && TakeHit())
+        taker->SendOperation("Damage", fm::Random::Range(kHitMin, kHitMax));
 }
 
 // ---- the aim field

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "audio/sound_manager.h"
+#include "battle/player.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
-#include "menus/tutorial_screen.h"
 #include "platform/engine.h"
 
 namespace {
@@ -36,6 +36,7 @@ void LevelManager::OnFirstFrame() {
 
 void LevelManager::OnFrame() {
     if (!GM) return;
+    HandOnHeroPosition();
     if (isFollow && player) {
         camPos.x = player->position().x + kLead;
         GM->camPosX = camPos.x;
@@ -51,6 +52,13 @@ void LevelManager::OnFrame() {
         }
     }
     object().SetPosition(camPos);
+}
+
+void LevelManager::HandOnHeroPosition() {
+    const Player* hero = player ? player->GetComponent<Player>() : nullptr;
+    if (!hero || !hero->IsActive() || !hero->isAlive) return;  // a fallen hero is no longer aimed at
+    const fm::Vec3 at = player->position();
+    GM->playerPos = {at.x, at.y - Player::kAimBelowCentre, Player::kLineZ};
 }
 
 void LevelManager::Start_follow() {
@@ -93,9 +101,9 @@ fm::Routine LevelManager::Progress() {
 fm::Routine LevelManager::Tutorial() {
     for (;;) {
         if (fm::Time::time() > timer) {
-            if (tutorial) {
-                tutorial->object().SetActive(true);
-                tutorial->Open();
+            if (fm::SceneObject* panel = fm::ObjectOf(tutorial)) {
+                panel->SetActive(true);
+                panel->SendOperation("Open");
             }
             co_return;
         }

@@ -33,6 +33,8 @@ class LevelManager : public fm::Script {
 
     void OnCreated() override;
     void OnFirstFrame() override;
+    // The battlefield's builder makes the controller before anything a mission places, so its frame
+    // call comes first: the hero's position it hands on is this frame's for every enemy that aims.
     void OnFrame() override;
 
     void Start_follow();
@@ -47,4 +49,8 @@ class LevelManager : public fm::Script {
     void Free_level();
     fm::Routine Progress();
     fm::Routine Tutorial();
+
+  private:
+    // GameManager.playerPos, where the enemies aim: a little below the hero's centre, while he stands.
+    void HandOnHeroPosition();
 };

@@ -10,7 +10,6 @@
 #include "battle/pool.h"
 #include "core/game_manager.h"
 #include "core/state_dump.h"
-#include "enemies/e_base.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 
@@ -107,8 +106,8 @@ void Player::OnStep() {
     const float x = object().position().x;
     bool near = false;
     for (const auto& ref : GM->enemiesArr) {
-        E_Base* e = ref.get();
-        if (e && e->object().position().x < x + kNear) {
+        const fm::SceneObject* e = fm::ObjectOf(ref);
+        if (e && e->position().x < x + kNear) {
             near = true;
             break;
         }
@@ -138,23 +137,23 @@ void Player::ChooseTarget() {
     }
     const fm::Vec2 at = object().position().XY();
     float best = kBestStart;
-    E_Base* nearest = nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        E_Base* e = GM->enemiesArr[i].get();
+    const fm::Ref<E_Base>* nearest = nullptr;
+    for (const fm::Ref<E_Base>& ref : GM->enemiesArr) {
+        const fm::SceneObject* e = fm::ObjectOf(ref);
         if (!e) continue;
-        const float d = fm::Distance(at, e->object().position().XY());
+        const float d = fm::Distance(at, e->position().XY());
         if (d < best) {  // strictly nearer: the earlier of two at the same distance stays
             best = d;
-            nearest = e;
+            nearest = &ref;
         }
     }
-    if (nearest) target = fm::Ref<E_Base>(nearest);
+    if (nearest) target = *nearest;
 }
 
 void Player::AimBody() {
     if (!body) return;
-    if (E_Base* t = target.get()) {
-        const fm::Vec3 at = object().position(), to = t->object().position();
+    if (const fm::SceneObject* t = fm::ObjectOf(target)) {
+        const fm::Vec3 at = object().position(), to = t->position();
         mangle = AngleFromX((to - at).XY());
         body->SetEulerAngles({0, 0, at.y < to.y ? mangle : -mangle});
     } else {
@@ -166,8 +165,6 @@ void Player::OnFrame() {
     if (!GM || !isAlive) return;
     if (GM->isChange) ChooseTarget();
     AimBody();
-    const fm::Vec3 at = object().position();
-    GM->playerPos = {at.x, at.y - 0.5f, kLineZ};
     if (posX > maxDistance && GM->isPlay) {
         GM->isStageComplete = true;
         GM->isPlay = false;
@@ -202,15 +199,16 @@ void Player::Attack() {
         line = lineMachine.get();
         dam = dam_machine;
     }
-    E_Base* t = target.get();
+    fm::SceneObject* t = fm::ObjectOf(target);
     if (!t) return;
-    const float d = fm::Distance(object().position().XY(), t->object().position().XY());
+    const float d = fm::Distance(object().position().XY(), t->position().XY());
     if (line) {
         if (line->positionCount() < 2) line->SetPositionCount(2);
         line->SetPosition(1, {d - 1.0f, fm::Random::Range(-0.5f, 0.5f), 0});
     }
     width = kFlash;
-    t->DamGun(dam);
+    // The enemy record's entry for gunfire, by name: the enemies build on the battle.
+    t->SendOperation("DamGun", dam);
 }
 
 void Player::Init_Machine() {

@@ -48,6 +48,8 @@ class Player : public fm::Script {
 
     // Where he walks: a fixed line of the battlefield.
     static constexpr float kLineY = -1.86f, kLineZ = -5.0f;
+    // Enemies aim this far below his centre (GameManager.playerPos, which the level controller sets).
+    static constexpr float kAimBelowCentre = 0.5f;
 
     void OnFirstFrame() override;
     void OnStep() override;

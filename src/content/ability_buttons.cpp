@@ -10,9 +10,9 @@
 #include "battle/player.h"
 #include "content/dog_rig.h"
 #include "content/hazard_rigs.h"
-#include "content/palette.h"
 #include "content/ui_build.h"
 #include "core/icons.h"
+#include "core/palette.h"
 #include "platform/render.h"
 #include "platform/trigger.h"
 

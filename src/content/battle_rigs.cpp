@@ -8,9 +8,9 @@
 
 #include "battle/debris.h"
 #include "battle/player.h"
-#include "content/palette.h"
 #include "content/rig_parts.h"
 #include "core/game_manager.h"
+#include "core/palette.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
 #include "platform/animator.h"

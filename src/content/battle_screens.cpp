@@ -5,8 +5,8 @@
 #include "content/battle_screens.h"
 
 #include "content/ui_build.h"
+#include "core/back_key.h"
 #include "core/state_dump.h"
-#include "menus/back_key.h"
 #include "menus/btn_pause.h"
 #include "menus/report_screen.h"
 #include "menus/screeen_pause.h"

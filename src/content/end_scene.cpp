@@ -4,7 +4,7 @@
 
 #include "content/scenes.h"
 #include "content/ui_build.h"
-#include "menus/back_key.h"
+#include "core/back_key.h"
 #include "menus/end_back.h"
 #include "menus/screen_end.h"
 #include "platform/camera.h"

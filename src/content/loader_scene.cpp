@@ -5,10 +5,10 @@
 #include "audio/sound_manager.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
+#include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/screen_info.h"
 #include "core/screen_loader.h"
-#include "menus/back_key.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -50,7 +50,7 @@ ScreenInfo& BuildScreenInfo(SceneObject& overlay) {
     return info;
 }
 
-void BuildGameManager() {
+GameManager& BuildGameManager() {
     // Drawn above every scene's canvas; it survives the loads with GameManager.
     SceneObject& root = CanvasRoot("GameManager", kOverlaySortOrder);
     auto& gm = root.AddComponent<GameManager>();
@@ -62,9 +62,10 @@ void BuildGameManager() {
     SceneObject& black = UIFill("blackScreen", root);
     gm.blackScreen = AddImage(black, "", Color{0, 0, 0, 0});
     black.SetActive(false);
+    return gm;
 }
 
-void BuildSoundManager() {
+void BuildSoundManager(const GameManager& gm) {
     Engine& engine = Engine::Current();
     SceneObject& root = engine.CreateObject("SoundManager");
     auto& sm = root.AddComponent<SoundManager>();
@@ -80,6 +81,7 @@ void BuildSoundManager() {
     sm.channel_4 = source("channel_4");
     sm.super_channel = source("super_channel");
     for (const char* clip : kSoundFiles) sm.audioArr.push_back(Resources::LoadClip(clip));
+    sm.fadeInTo = &gm.musVolume;
 }
 
 void BuildLoadingScreen() {
@@ -112,8 +114,7 @@ void BuildLoadingScreen() {
 }  // namespace
 
 void BuildLoaderScene() {
-    BuildGameManager();
-    BuildSoundManager();
+    BuildSoundManager(BuildGameManager());
     // The advert driver starts loading its first advert while the game loads.
     Engine::Current().CreateObject("Admob").AddComponent<Admob>();
     BuildLoadingScreen();

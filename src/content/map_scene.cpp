@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "content/json_reader.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
+#include "core/back_key.h"
 #include "core/campaign.h"
 #include "core/game_manager.h"
-#include "menus/back_key.h"
 #include "menus/btn_level.h"
 #include "menus/map_folder.h"
 #include "menus/screen_credits.h"
@@ -26,6 +25,7 @@
 #include "menus/screen_settings.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/json_reader.h"
 #include "platform/report.h"
 #include "platform/resources.h"
 #include "platform/ui.h"

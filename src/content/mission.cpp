@@ -4,8 +4,8 @@
 #include <cctype>
 #include <set>
 
-#include "content/assets.h"
 #include "core/campaign.h"
+#include "platform/assets.h"
 #include "platform/report.h"
 #include "platform/resources.h"
 

@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "content/json_reader.h"
+#include "platform/json_reader.h"
 #include "platform/math.h"
 
 namespace fm {

@@ -1,6 +1,6 @@
 #include "content/rig_parts.h"
 
-#include "content/palette.h"
+#include "core/palette.h"
 #include "platform/engine.h"
 #include "platform/trigger.h"
 

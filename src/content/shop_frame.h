@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/ui_build.h"
-#include "menus/back_key.h"
+#include "core/back_key.h"
 #include "platform/camera.h"
 
 namespace fm {

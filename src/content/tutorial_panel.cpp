@@ -11,7 +11,7 @@
 
 #include "content/battle_screens.h"
 #include "content/ui_build.h"
-#include "menus/back_key.h"
+#include "core/back_key.h"
 #include "menus/tutorial_screen.h"
 #include "platform/animator.h"
 #include "platform/ui.h"

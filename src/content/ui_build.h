@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/palette.h"
+#include "core/palette.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/object.h"

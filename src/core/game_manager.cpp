@@ -2,9 +2,9 @@
 
 #include "audio/sound_manager.h"
 #include "core/screen_info.h"
-#include "core/single_instance.h"
 #include "core/state_dump.h"
 #include "platform/engine.h"
+#include "platform/single_instance.h"
 #include "platform/system.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -24,12 +24,13 @@ bool TransitionShowing() {
 }
 
 GameManager::~GameManager() {
-    ReleaseInstance(*this);
+    fm::ReleaseInstance(*this);
+    if (SoundManager* sm = SoundManager::instance; sm && sm->fadeInTo == &musVolume) sm->fadeInTo = nullptr;
 }
 
 void GameManager::OnCreated() {
     // "Loader" opened again makes a second one, which goes.
-    ClaimInstance(*this);
+    fm::ClaimInstance(*this);
 }
 
 // ---- start-up steps

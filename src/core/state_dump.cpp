@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "audio/sound_manager.h"
 #include "core/state_hash.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -79,3 +80,13 @@ std::vector<double> JsonFloats(const std::vector<float>& v) {
     for (float x : v) out.push_back(JsonFloat(x));
     return out;
 }
+
+namespace {
+// The sound manager's keys: audio builds on nothing of the game, so they are written here.
+const StateContributor kSoundDump("SoundManager", [](nlohmann::json& out) {
+    const SoundManager* sm = SoundManager::instance;
+    if (!sm) return;
+    out["musName"] = sm->musName;
+    out["musicVolume"] = JsonFloat(sm->musicSource ? sm->musicSource->volume() : 0.0f);
+});
+}  // namespace

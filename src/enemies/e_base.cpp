@@ -21,6 +21,10 @@ constexpr float kActivationDistance = 12.0f;
 
 void E_Base::OnCreated() {
     Expose("AnimationEvent", [this] { AnimationEvent(); });
+    // The entries the battle reaches by name (the hero's gunfire, the crosshair's hit), since the
+    // enemies build on it.
+    Expose("DamGun", [this](int n) { DamGun(n); });
+    Expose("Damage", [this](int n) { Damage(n); });
 }
 
 void E_Base::OnFirstFrame() {

@@ -9,6 +9,10 @@
 
 // ---- the box
 
+Box::Box() {
+    Expose("Damage", [this](int n) { Damage(n); });
+}
+
 void Box::OnFirstFrame() {
     GM = GameManager::instance;
     curLife = maxLife;

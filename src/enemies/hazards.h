@@ -20,6 +20,8 @@ class Box : public fm::Script {
 
     static constexpr int kCoins = 6;
 
+    // The crosshair hits it through its entry "Damage" (battle/aim.cpp).
+    Box();
     void OnFirstFrame() override;
     void OnFrame() override;
     // Takes n hit points and shows the number.

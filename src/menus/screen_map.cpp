@@ -4,7 +4,6 @@
 
 #include "ads/admob.h"
 #include "audio/sound_manager.h"
-#include "content/mission.h"
 #include "core/campaign.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
@@ -82,11 +81,11 @@ void ScreenMap::StartLevel() {
     if (SM) SM->PlaySound(3);
     // The battlefield is read and checked before anything changes: with a bad file the map stays as it
     // is, nothing is saved, and the player is told what is wrong.
-    const fm::MissionLoad mission = fm::LoadMission(GM->curLevel);
-    if (!mission.ok()) {
-        fm::ReportProblems(mission.problems);
-        GM->ShowPopInfo(fm::CannotStartMessage(GM->curLevel, mission.problems, GM->language));
-        return;
+    if (checkMission) {
+        if (std::optional<std::string> why = checkMission(GM->curLevel, GM->language)) {
+            GM->ShowPopInfo(std::move(*why));
+            return;
+        }
     }
     isQuite = true;
     GM->isFromBattle = true;

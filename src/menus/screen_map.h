@@ -3,6 +3,9 @@
 // upgrade buttons with their markers for something affordable.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/object.h"
@@ -32,6 +35,12 @@ class ScreenMap : public fm::Script {
     fm::Ref<fm::UIText> upgradeTxt;
     fm::Ref<fm::UIText> attackTxt;
     bool isQuite = false;  // the scene is being left: the three buttons do nothing more
+
+    // What keeps mission n from starting, as the pop-up tells it to the player in `language` (every
+    // problem goes to the log), or nothing when it can start. The missions are content, which builds on
+    // the menus, so the scene registration sets this (content/scenes.cpp); unset, every mission starts.
+    using MissionCheck = std::function<std::optional<std::string>(int n, const std::string& language)>;
+    static inline MissionCheck checkMission;
 
     // The guard: without GameManager the game goes to "Loader" instead.
     void OnCreated() override;

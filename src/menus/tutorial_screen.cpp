@@ -6,6 +6,10 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
+TutorialScreen::TutorialScreen() {
+    Expose("Open", [this] { Open(); });
+}
+
 void TutorialScreen::Open() {
     object().SetActive(true);
     if (auto* GM = GameManager::instance) GM->isPlay = false;

@@ -14,7 +14,9 @@ class TutorialScreen : public fm::Script {
     fm::Ref<fm::Animator> animator;  // the explanation; driven by frames, as game time stands still
     fm::Ref<fm::UIText> nameTxt;     // the title
 
-    // Called by the level controller's tutorial routine.
+    // Called by the level controller's tutorial routine, by the name "Open" (the battle is below the
+    // menus).
+    TutorialScreen();
     void Open();
     void Close();
     void Translate();

@@ -25,12 +25,29 @@ void Script::Expose(std::string name, std::function<void()> operation) {
     operations_[std::move(name)] = std::move(operation);
 }
 
+void Script::Expose(std::string name, std::function<void(int)> operation) {
+    numberOperations_[std::move(name)] = std::move(operation);
+}
+
 bool Script::CallOperation(std::string_view name) {
     auto it = operations_.find(std::string(name));
     if (it == operations_.end()) return false;
     auto op = it->second;  // the operation may expose others while it runs
     op();
     return true;
+}
+
+bool Script::CallOperation(std::string_view name, int value) {
+    auto it = numberOperations_.find(std::string(name));
+    if (it == numberOperations_.end()) return false;
+    auto op = it->second;
+    op(value);
+    return true;
+}
+
+bool Script::HasOperation(std::string_view name) const {
+    const std::string key(name);
+    return operations_.count(key) != 0 || numberOperations_.count(key) != 0;
 }
 
 void Script::StartRoutine(std::string name, Routine routine) {
@@ -185,6 +202,20 @@ bool SceneObject::SendOperation(std::string_view op) {
     for (size_t i = 0; i < components_.size(); ++i)
         if (auto* s = dynamic_cast<Script*>(components_[i].get())) found = s->CallOperation(op) || found;
     return found;
+}
+
+bool SceneObject::SendOperation(std::string_view op, int value) {
+    bool found = false;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (auto* s = dynamic_cast<Script*>(components_[i].get()))
+            found = s->CallOperation(op, value) || found;
+    return found;
+}
+
+bool SceneObject::TakesOperation(std::string_view op) const {
+    for (const auto& c : components_)
+        if (const auto* s = dynamic_cast<const Script*>(c.get()); s && s->HasOperation(op)) return true;
+    return false;
 }
 
 void SceneObject::SurviveSceneLoads() {

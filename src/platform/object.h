@@ -115,9 +115,14 @@ class Script : public Component {
     // A trigger area of this object overlaps `other` in this physics step (also the step it began).
     virtual void OnTriggerStay(TriggerArea& other) { (void)other; }
 
-    // Named operations, for animation events and content that binds controls by name.
+    // Named operations, for animation events and content that binds controls by name, and for a script
+    // that reaches one whose class it may not include (a lower layer of the game calling a higher one).
+    // An operation takes nothing or one whole number (a "Damage" takes how much).
     void Expose(std::string name, std::function<void()> operation);
+    void Expose(std::string name, std::function<void(int)> operation);
     bool CallOperation(std::string_view name);
+    bool CallOperation(std::string_view name, int value);
+    bool HasOperation(std::string_view name) const;
 
     // Starts a routine on this script's object; it runs at once up to its first wait.
     void StartRoutine(std::string name, Routine routine);
@@ -128,6 +133,7 @@ class Script : public Component {
     bool created_ = false;
     bool hadFirstFrame_ = false;
     std::unordered_map<std::string, std::function<void()>> operations_;
+    std::unordered_map<std::string, std::function<void(int)>> numberOperations_;
 };
 
 // An object in a scene: name, tag, shown state, transform, components and children.
@@ -193,6 +199,9 @@ class SceneObject {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Calls a named operation on every script of this object; true when one had it.
     bool SendOperation(std::string_view name);
+    bool SendOperation(std::string_view name, int value);
+    // Whether a script of this object has the named operation.
+    bool TakesOperation(std::string_view name) const;
 
     // Keeps the object tree alive when another scene loads (applies to its root).
     void SurviveSceneLoads();
@@ -220,6 +229,13 @@ class SceneObject {
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// The scene object a handle's component is on, or null once it is gone. It needs no definition of T, so
+// a script can place or show an object whose script's class it may not include.
+template <class T>
+SceneObject* ObjectOf(const Ref<T>& ref) {
+    return ref ? detail::LookUp(ref.id()) : nullptr;
+}
 
 // ---- templates
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/house_advert.h"
-#include "menus/back_key.h"
+#include "core/back_key.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/ui.h"

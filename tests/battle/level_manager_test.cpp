@@ -1,5 +1,5 @@
-// The level controller: the camera and its end, the shake, the progress arrow, the money counter, the
-// tutorial's moment and the report.
+// The level controller: the camera and its end, the hero's position handed on to the enemies, the shake,
+// the progress arrow, the money counter, the tutorial's moment and the report.
 #include <cmath>
 
 #include "battle_fixture.h"
@@ -28,6 +28,32 @@ TEST_F(LevelManagerTest, CameraLeadsTheHeroAndStopsAtTheEndLineWhileHeWalksOnToW
     EXPECT_GT(hero().posX, 22);
     EXPECT_FALSE(gm().isPlay);
     EXPECT_TRUE(Shown("report"));
+}
+
+// Enemies aim at playerPos in their frame calls. An enemy placed before the hero has its call first, yet
+// aims where the hero is in this frame, not where he was in the last: the controller, built before
+// anything a mission places, hands the position on.
+TEST_F(LevelManagerTest, EnemiesAimAtThisFramesHeroWhateverOrderTheyWerePlacedIn) {
+    Start(
+        [](LevelManager& lm) {
+            fm::PlacePlainEnemy({9, -1.86f, -4}, 1, 0, 5);
+            fm::PlaceHero(lm, {0, 0, 0});
+        },
+        {.stopLineX = 200});
+    E_Base& e = *Enemies()[0];
+    ASSERT_TRUE(game.RunUntil([&] { return e.isActive; }, 60));
+    const float start = hero().posX;
+    for (int i = 0; i < 20; ++i) {
+        game.Frames(1);
+        const fm::Vec3 at = hero().object().position();
+        EXPECT_EQ(gm().playerPos, (fm::Vec3{at.x, at.y - 0.5f, -5})) << "frame " << i;
+        const fm::Vec3 dir = e.bodyAim->WorldRotation() * fm::Vec3{-1, 0, 0};  // its body faces left
+        const fm::Vec3 want = gm().playerPos - e.object().position();
+        const float len = std::hypot(want.x, want.y);
+        EXPECT_NEAR(dir.x, want.x / len, 1e-5) << "frame " << i;
+        EXPECT_NEAR(dir.y, want.y / len, 1e-5) << "frame " << i;
+    }
+    EXPECT_GT(hero().posX, start + 0.5f) << "he walked meanwhile";
 }
 
 TEST_F(LevelManagerTest, AShakeLastsFifteenFramesAndASecondDoesNotRestartIt) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "assets_copy.h"
-#include "content/assets.h"
+#include "platform/assets.h"
 #include "platform/resources.h"
 
 namespace {

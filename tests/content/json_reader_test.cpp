@@ -1,5 +1,5 @@
 // The content reader: every problem of a file is found, each with the file and the path inside it.
-#include "content/json_reader.h"
+#include "platform/json_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -8,9 +8,9 @@
 
 #include "ads/admob.h"
 #include "assets_copy.h"
-#include "content/assets.h"
 #include "core/screen_info.h"
 #include "game_fixture.h"
+#include "platform/assets.h"
 #include "platform/report.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Esc and the Android back key reach the topmost thing on the screen: the open panel closes, the battle
 // pauses and continues, the report takes it as its tap, the tutorial closes; a transition keeps it.
 // A battle left in the background waits on the pause panel.
-#include "menus/back_key.h"
+#include "core/back_key.h"
 
 #include "battle_fixture.h"
 #include "menus/screen_settings.h"

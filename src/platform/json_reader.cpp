@@ -1,4 +1,4 @@
-#include "content/json_reader.h"
+#include "platform/json_reader.h"
 
 #include <cctype>
 #include <charconv>
@@ -173,7 +173,7 @@ std::string NumberText(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
     char buffer[64];
-    // Whole numbers as a mission author writes them: 100000, not 1e+05.
+    // Whole numbers as whoever wrote the file writes them: 100000, not 1e+05.
     if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
         return std::string(buffer, r.ptr);

@@ -1,6 +1,6 @@
-// The folder the game's content is read from: art/, missions/, settings.json, and sounds/ when it has
-// them. The installed assets by default; `--assets DIR` points it elsewhere (a modder's copy, or a test
-// that damages one).
+// The folder content is read from: the art (art/), the sounds when it has a sounds/, and the files the
+// game keeps beside them. The installed content by default; the application may point it elsewhere (a
+// modder's copy, or a test that damages one).
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,7 @@
-// The one reader for the game's content files (missions, the map's route, the application's settings).
+// The one reader for content files: JSON that people write by hand and the program must not trust.
 //
 // A file is parsed whole first; then the code that understands it walks the values with typed reads.
-// Every value knows its path inside the file (`enemies[3].kind`), and every problem found on the way,
+// Every value knows its path inside the file (`items[3].kind`), and every problem found on the way,
 // a syntax error, a duplicate key, a value of the wrong type, a number out of range or not finite, a
 // missing or unknown key, is collected with the file and that path instead of stopping at the first.
 // The caller looks at the list when the walk is done and uses nothing from a file that has problems
@@ -23,11 +23,11 @@ namespace fm {
 
 // One thing wrong in a content file.
 struct ContentProblem {
-    std::string file;  // as messages name it: "stage_5.json"
-    std::string path;  // inside the file: "enemies[3].kind"; empty for the file as a whole
-    std::string what;  // "unknown kind \"En_99\""
+    std::string file;  // as messages name it: "level_5.json"
+    std::string path;  // inside the file: "items[3].kind"; empty for the file as a whole
+    std::string what;  // "unknown kind \"Dragon\""
 
-    // "stage_5.json: enemies[3].kind: unknown kind "En_99"".
+    // "level_5.json: items[3].kind: unknown kind "Dragon"".
     std::string Text() const;
     bool operator==(const ContentProblem&) const = default;
 };
@@ -122,7 +122,7 @@ class ContentFile {
     // no more to read and report than one with a few.
     static constexpr size_t kMostProblems = 100;
 
-    // Parses `text`; `name` is how messages call the file ("stage_5.json").
+    // Parses `text`; `name` is how messages call the file ("level_5.json").
     static ContentFile FromText(std::string_view text, std::string name);
     // Reads and parses `file`; `name` defaults to the file's path as given.
     static ContentFile FromDisk(const std::filesystem::path& file, std::string name = {});
@@ -152,7 +152,7 @@ class ContentFile {
 
 // A number as messages write it: the shortest text that reads back as the same value ("0.1", "1e+39").
 std::string NumberText(double v);
-// `parent` + `key` as a path: "enemies[3]" + "kind" gives "enemies[3].kind"; odd keys are quoted.
+// `parent` + `key` as a path: "items[3]" + "kind" gives "items[3].kind"; odd keys are quoted.
 std::string KeyPath(const std::string& parent, std::string_view key);
 
 }  // namespace fm

@@ -1,4 +1,4 @@
-#include "content/assets.h"
+#include "platform/assets.h"
 
 #include "platform/resources.h"
 

@@ -1,9 +1,11 @@
-// The rule of the single instances (GameManager, SoundManager, Admob): the first object of the class
-// that is created becomes its static `instance` and survives scene loads; a later one destroys its own
-// scene object when it is created, so the first one and all its state stay in force.
+// The rule of a script that is its class's single instance: the first object of the class that is
+// created becomes its static `instance` and survives scene loads; a later one destroys its own scene
+// object when it is created, so the first one and all its state stay in force.
 #pragma once
 
 #include "platform/engine.h"
+
+namespace fm {
 
 // Call from OnCreated. True for the object that is (now) the instance.
 template <class T>
@@ -12,7 +14,7 @@ bool ClaimInstance(T& self) {
         T::instance = &self;
         self.object().SurviveSceneLoads();
     } else if (T::instance != &self) {
-        fm::Destroy(self.object());
+        Destroy(self.object());
     }
     return T::instance == &self;
 }
@@ -22,3 +24,5 @@ template <class T>
 void ReleaseInstance(T& self) {
     if (T::instance == &self) T::instance = nullptr;
 }
+
+}  // namespace fm

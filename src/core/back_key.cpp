@@ -1,4 +1,4 @@
-#include "menus/back_key.h"
+#include "core/back_key.h"
 
 #include <algorithm>
 #include <vector>
