@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/game_manager.h"
 #include "core/state_dump.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/numbers.h"
 #include "platform/report.h"
 #include "platform/ui.h"
 
@@ -24,55 +23,32 @@ namespace {
 // count must not run out.
 constexpr long kMostWaitFrames = 60'000'000'000;
 constexpr double kMostWaitSeconds = kMostWaitFrames / 60.0;
-
-// A number a float can hold: 1e39 would be infinity to the game.
-bool Number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(out) &&
-           std::fabs(out) <= std::numeric_limits<float>::max();
-}
-
-bool Whole(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && out >= 0 && out <= kMostWaitFrames;
-}
+constexpr long kDefaultAwait = 60 * 60;  // frames a wait-shown or wait-scene takes at most, if not told
 
 // Seconds of a wait as frames, when it is a number of seconds that can be counted.
-bool WaitSeconds(const std::string& s, long& frames) {
+bool WaitSeconds(std::string_view s, long& frames) {
     double seconds = 0;
-    if (!Number(s, seconds) || seconds < 0 || seconds > kMostWaitSeconds) return false;
+    if (!fm::ParseNumber(s, seconds, 0.0, kMostWaitSeconds)) return false;
     frames = std::lround(seconds * 60.0);
     return true;
 }
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return {};
+    if (a == std::string_view::npos) return {};
     const size_t b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
 }
 
 // The line without its comment: `#` at the start or after a blank.
-std::string StripComment(const std::string& line) {
+std::string_view StripComment(std::string_view line) {
     for (size_t i = 0; i < line.size(); ++i)
         if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
     return line;
 }
 
-// A coordinate read straight into a float, so that a recorded pointer lands on exactly its pixel.
-bool Coordinate(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
-}
-
 // A JSON string at the start of `text` ("a \"b\"" and the like): the string, and what follows it.
-bool JsonString(const std::string& text, std::string& out, std::string& rest) {
+bool JsonString(std::string_view text, std::string& out, std::string_view& rest) {
     if (text.empty() || text[0] != '"') return false;
     size_t i = 1;
     while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
@@ -85,10 +61,14 @@ bool JsonString(const std::string& text, std::string& out, std::string& rest) {
 }
 
 // Why `raw` is not a line of text (a control byte, bytes that are not UTF-8), or nothing.
-std::string NotText(const std::string& raw) {
+std::string NotText(std::string_view raw) {
     char why[96];
     for (size_t i = 0; i < raw.size();) {
         const unsigned char c = static_cast<unsigned char>(raw[i]);
+        if (c >= 0x20 && c < 0x7f) {  // the common case, at once
+            ++i;
+            continue;
+        }
         if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
             std::snprintf(why, sizeof why, "byte 0x%02X at column %zu: this is not a script (binary data?)",
                           c, i + 1);
@@ -107,17 +87,17 @@ std::string NotText(const std::string& raw) {
 }
 
 // The line of `text` at `at` without its end of line, and `at` past it; `ended` tells whether it had one.
-// Stops at `limit` bytes with `tooLong` set: a line of binary data is not copied whole.
-bool ReadLine(const std::string& text, size_t& at, std::string& raw, size_t limit, bool& ended,
+// Stops at `limit` bytes with `tooLong` set: a line of binary data is not looked at whole.
+bool ReadLine(std::string_view text, size_t& at, std::string_view& raw, size_t limit, bool& ended,
               bool& tooLong) {
-    raw.clear();
+    raw = {};
     ended = tooLong = false;
     if (at >= text.size()) return false;
     const size_t end = text.find('\n', at);
-    const size_t stop = end == std::string::npos ? text.size() : end;
+    const size_t stop = end == std::string_view::npos ? text.size() : end;
     tooLong = stop - at > limit;
-    raw.assign(text, at, std::min(stop - at, limit));
-    ended = end != std::string::npos;
+    raw = text.substr(at, std::min(stop - at, limit));
+    ended = end != std::string_view::npos;
     at = ended ? end + 1 : text.size();
     return true;
 }
@@ -130,6 +110,112 @@ std::string Seconds(long frames) {
 }
 
 }  // namespace
+
+// A line cut into its verb, the words after it, and the rest of the line as it stands (names may hold a
+// blank: "AC Back").
+struct ScriptRunner::Words {
+    std::string_view verb, rest;
+    std::vector<std::string_view> args;
+
+    explicit Words(std::string_view text) {
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+        size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && blank(text[i])) ++i;
+            const size_t from = i;
+            while (i < text.size() && !blank(text[i])) ++i;
+            if (i > from) {
+                if (verb.empty())
+                    verb = text.substr(from, i - from);
+                else
+                    args.push_back(text.substr(from, i - from));
+            }
+        }
+        rest = Trim(text.substr(verb.size()));
+    }
+    // The two words X Y as a point read straight into floats, so that a recorded pointer lands on
+    // exactly its pixel.
+    bool Point(fm::Vec2& p) const {
+        return args.size() == 2 && fm::ParseNumber(args[0], p.x) && fm::ParseNumber(args[1], p.y);
+    }
+};
+
+// A verb of the script: the command it makes, the parser of the rest of its line, and what its line
+// holds, for the message when it holds something else. `option`: a line of the run's options, which
+// comes before every command and once; `recorded`: written by recordings, not by hand.
+struct ScriptRunner::Verb {
+    std::string_view name;
+    Kind kind;
+    bool (ScriptRunner::*take)(const Verb&, const Words&, std::string&);
+    std::string_view wants;
+    bool option = false;
+    bool recorded = false;
+};
+
+const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
+    {"wait", Kind::Wait, &ScriptRunner::TakeSeconds, "seconds, such as wait 0.5"},
+    {"frames", Kind::Frames, &ScriptRunner::TakeFrames, "a whole number"},
+    {"press", Kind::Press, &ScriptRunner::TakeName, "the name of a shown object"},
+    {"down", Kind::DownName, &ScriptRunner::TakeNameOrPoint, "the name of a shown object"},
+    {"move", Kind::MoveAt, &ScriptRunner::TakePoint, "two numbers, X and Y"},
+    {"world-down", Kind::WorldDown, &ScriptRunner::TakePoint, "two numbers, X and Y"},
+    {"world-move", Kind::WorldMove, &ScriptRunner::TakePoint, "two numbers, X and Y"},
+    {"up", Kind::Up, &ScriptRunner::TakeUp, "nothing, or X and Y"},
+    {"key", Kind::Key, &ScriptRunner::TakeName, "the name of a key, such as key Escape"},
+    {"focus", Kind::Focus, &ScriptRunner::TakeFocus, "lost, gained or minimised"},
+    {"dump", Kind::Dump, &ScriptRunner::TakeName, "a file name"},
+    {"screenshot", Kind::Screenshot, &ScriptRunner::TakeName, "a file name"},
+    {"wait-shown", Kind::WaitShown, &ScriptRunner::TakeAwaited, "report 30"},
+    {"wait-scene", Kind::WaitScene, &ScriptRunner::TakeAwaited, "Map 10"},
+    {"quit", Kind::Quit, &ScriptRunner::TakeNothing, "nothing after it"},
+    // The lines of recordings.
+    {"frame", Kind::AtFrame, &ScriptRunner::TakeFrame,
+     "a frame number from 1 on, and may give its seconds: frame 120 0.0167", false, true},
+    {"key-down", Kind::KeyDown, &ScriptRunner::TakeKeyName, "key-down Escape", false, true},
+    {"key-up", Kind::KeyUp, &ScriptRunner::TakeKeyName, "key-up Escape", false, true},
+    {"screen", Kind::Screen, &ScriptRunner::TakeScreen,
+     "a width and a height in pixels, such as screen 1280 720", false, true},
+    // The run's options.
+    {"recording", Kind::Quit, &ScriptRunner::TakeRecording, "", true, true},
+    {"seed", Kind::Quit, &ScriptRunner::TakeSeed, "a whole number", true, true},
+    {"lang", Kind::Quit, &ScriptRunner::TakeLang, "a language code such as ru or en", true, true},
+    {"scene", Kind::Quit, &ScriptRunner::TakeScene, "the name of a scene, such as scene Loader", true, true},
+    {"adverts", Kind::Quit, &ScriptRunner::TakeAdverts, "house or none", true, true},
+    {"save", Kind::Quit, &ScriptRunner::TakeSave, "a key in quotes, a type and a value", true, true},
+};
+
+std::vector<ScriptRunner::VerbName> ScriptRunner::Verbs() {
+    std::vector<VerbName> out;
+    for (const Verb& v : kVerbs) out.push_back({v.name, v.recorded});
+    return out;
+}
+
+template <class T>
+T ScriptRunner::Command::Get() const {
+    static_assert(sizeof(T) <= sizeof payload);
+    T v;
+    std::memcpy(&v, payload, sizeof v);
+    return v;
+}
+
+template <class T>
+void ScriptRunner::Command::Set(T v) {
+    static_assert(sizeof(T) <= sizeof payload);
+    std::memcpy(payload, &v, sizeof v);
+}
+
+fm::Vec2 ScriptRunner::Command::at() const {
+    float xy[2];
+    std::memcpy(xy, payload, sizeof xy);
+    return {xy[0], xy[1]};
+}
+
+void ScriptRunner::Command::SetAt(fm::Vec2 p) {
+    const float xy[2] = {p.x, p.y};
+    std::memcpy(payload, xy, sizeof xy);
+}
+
+static_assert(sizeof(int64_t) == sizeof(double) && sizeof(long) == sizeof(int64_t));
 
 bool LanguageCode(const std::string& code) {
     size_t letters = 0;
@@ -151,19 +237,23 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
         unreadable = true;
         return false;
     }
-    auto bad = [&](int line, const std::string& why) {
+    auto bad = [&](uint32_t line, const std::string& why) {
         error = file + " line " + std::to_string(line) + ": " + why;
         return false;
     };
-    std::string raw, why;
-    int line = 0;
+    // A line is at most one command, or a frame and its length: room for every line at once, and
+    // what a recording of timed frames needs more grows once.
+    commands_.reserve(static_cast<size_t>(std::count(whole.begin(), whole.end(), '\n')) + 1);
+    std::string_view raw;
+    std::string why;
+    uint32_t line = 0;
     size_t at = 0;
     bool ended = true, tooLong = false;
     while (ReadLine(whole, at, raw, kMaxLine, ended, tooLong)) {
         ++line;
         if (tooLong)
             return bad(line, "longer than " + std::to_string(kMaxLine) + " bytes: this is not a script line");
-        if (line == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);  // a byte-order mark
+        if (line == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);  // a byte-order mark
         if (why = NotText(raw); !why.empty()) return bad(line, why);
         if (!ended && options_.recording)
             return bad(line, "the recording is cut short: the file ends inside this line");
@@ -171,229 +261,336 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
     }
     if (options_.recording && (commands_.empty() || commands_.back().kind != Kind::Quit))
         return bad(line, "the recording is cut short: it ends without its closing quit");
+    // A copy to the exact size costs both copies at once: worth it only for much room to spare.
+    if (commands_.capacity() - commands_.size() > commands_.size() / 8) commands_.shrink_to_fit();
+    decltype(interned_)().swap(interned_);  // only loading looks texts and keys up
+    decltype(savedKeys_)().swap(savedKeys_);
     return true;
 }
 
-bool ScriptRunner::ParseLine(const std::string& raw, int line, std::string& why) {
-    const std::string text = Trim(StripComment(raw));
+bool ScriptRunner::ParseLine(std::string_view raw, uint32_t line, std::string& why) {
+    const std::string_view text = Trim(StripComment(raw));
     if (text.empty()) return true;
-    std::istringstream words(text);
-    std::string verb;
-    words >> verb;
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
-    std::string rest = Trim(text.substr(verb.size()));
-    auto bad = [&](const std::string& problem) {
-        why = problem;
-        return false;
-    };
-    Command c{Kind::Quit, line, {}, {}, 0, fm::FocusEvent::Lost};
-    float x = 0, y = 0;
-    const bool twoNumbers = args.size() == 2 && Coordinate(args[0], x) && Coordinate(args[1], y);
-    bool recorded = false;
-    if (!ParseRecorded(verb, args, rest, c, why, recorded)) return false;
-    if (recorded) return true;
-    if (verb == "wait") {
-        if (args.size() != 1 || !WaitSeconds(args[0], c.frames))
-            return bad("wait wants seconds, such as wait 0.5 (at most " + Seconds(kMostWaitFrames) + " s)");
-        c.kind = Kind::Wait;
-    } else if (verb == "frames") {
-        if (args.size() != 1 || !Whole(args[0], c.frames))
-            return bad("frames wants a whole number (at most " + std::to_string(kMostWaitFrames) + ")");
-        c.kind = Kind::Frames;
-    } else if (verb == "press" || (verb == "down" && !twoNumbers)) {
-        if (rest.empty()) return bad(verb + " wants the name of a shown object");
-        c.kind = verb == "press" ? Kind::Press : Kind::DownName;
-        c.text = rest;
-    } else if (verb == "down" || verb == "move" || verb == "world-down" || verb == "world-move") {
-        if (!twoNumbers) return bad(verb + " wants two numbers, X and Y");
-        c.kind = verb == "down"         ? Kind::DownAt
-                 : verb == "move"       ? Kind::MoveAt
-                 : verb == "world-down" ? Kind::WorldDown
-                                        : Kind::WorldMove;
-        c.at = {x, y};
-    } else if (verb == "up" && twoNumbers) {
-        c.kind = Kind::Up;
-        c.at = {x, y};
-        c.hasAt = true;
-    } else if (verb == "up" || verb == "quit") {
-        if (!args.empty())
-            return bad(verb == "up" ? "up takes nothing, or X and Y" : "quit takes nothing after it");
-        c.kind = verb == "up" ? Kind::Up : Kind::Quit;
-    } else if (verb == "key") {
-        if (rest.empty()) return bad("key wants the name of a key, such as key Escape");
-        c.kind = Kind::Key;
-        c.text = rest;  // names may hold a blank: "AC Back"
-    } else if (verb == "focus") {
-        if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained" && args[0] != "minimised"))
-            return bad("focus wants lost, gained or minimised");
-        c.kind = Kind::Focus;
-        c.focus = args[0] == "lost"     ? fm::FocusEvent::Lost
-                  : args[0] == "gained" ? fm::FocusEvent::Gained
-                                        : fm::FocusEvent::Minimised;
-    } else if (verb == "wait-shown" || verb == "wait-scene") {
-        c.frames = 60 * 60;
-        if (args.empty() || args.size() > 2 || (args.size() == 2 && !WaitSeconds(args[1], c.frames)))
-            return bad(verb + " wants a name and at most seconds after it, such as " + verb +
-                       (verb == "wait-shown" ? " report 30" : " Map 10") + " (at most " +
-                       Seconds(kMostWaitFrames) + " s)");
-        c.kind = verb == "wait-shown" ? Kind::WaitShown : Kind::WaitScene;
-        c.text = args[0];
-    } else if (verb == "dump" || verb == "screenshot") {
-        if (rest.empty()) return bad(verb + " wants a file name");
-        c.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
-        c.text = rest;
-    } else {
-        return bad("unknown command " + fm::Quoted(verb));
+    const Words words(text);
+    line_ = line;
+    for (const Verb& v : kVerbs) {
+        if (v.name != words.verb) continue;
+        if (v.option && optionsOver_) {
+            why = std::string(v.name) + " belongs before the first input or wait line";
+            return false;
+        }
+        return (this->*v.take)(v, words, why);
     }
-    Add(std::move(c));
+    why = "unknown command " + fm::Quoted(words.verb);
+    return false;
+}
+
+uint32_t ScriptRunner::Intern(std::string_view text) {
+    const auto [it, added] = interned_.try_emplace(std::string(text), static_cast<uint32_t>(texts_.size()));
+    if (added) texts_.emplace_back(text);
+    return it->second;
+}
+
+const std::string& ScriptRunner::TextOf(const Command& c) const {
+    const bool awaited = c.kind == Kind::WaitShown || c.kind == Kind::WaitScene;
+    return texts_[awaited ? waits_[c.text()].text : c.text()];
+}
+
+// ---- the parsers of the table's lines
+
+namespace {
+std::string Wants(std::string_view verb, std::string_view what) {
+    return std::string(verb) + " wants " + std::string(what);
+}
+}  // namespace
+
+bool ScriptRunner::TakeSeconds(const Verb& v, const Words& w, std::string& why) {
+    long frames = 0;
+    if (w.args.size() != 1 || !WaitSeconds(w.args[0], frames)) {
+        why = Wants(v.name, v.wants) + " (at most " + Seconds(kMostWaitFrames) + " s)";
+        return false;
+    }
+    Command c{.kind = v.kind, .line = line_};
+    c.Set<int64_t>(frames);
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeFrames(const Verb& v, const Words& w, std::string& why) {
+    long frames = 0;
+    if (w.args.size() != 1 || !fm::ParseNumber(w.args[0], frames, 0L, kMostWaitFrames)) {
+        why = Wants(v.name, v.wants) + " (at most " + std::to_string(kMostWaitFrames) + ")";
+        return false;
+    }
+    Command c{.kind = v.kind, .line = line_};
+    c.Set<int64_t>(frames);
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeName(const Verb& v, const Words& w, std::string& why) {
+    if (w.rest.empty()) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    Command c{.kind = v.kind, .line = line_};
+    c.Set<uint32_t>(Intern(w.rest));
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeNameOrPoint(const Verb& v, const Words& w, std::string& why) {
+    fm::Vec2 p;
+    if (!w.Point(p)) return TakeName(v, w, why);  // down NAME
+    Command c{.kind = Kind::DownAt, .line = line_};
+    c.SetAt(p);
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakePoint(const Verb& v, const Words& w, std::string& why) {
+    fm::Vec2 p;
+    if (!w.Point(p)) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    Command c{.kind = v.kind, .line = line_};
+    c.SetAt(p);
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeNothing(const Verb& v, const Words& w, std::string& why) {
+    if (!w.args.empty()) {
+        why = std::string(v.name) + " takes " + std::string(v.wants);
+        return false;
+    }
+    Add({.kind = v.kind, .line = line_});
+    return true;
+}
+
+bool ScriptRunner::TakeUp(const Verb& v, const Words& w, std::string& why) {
+    fm::Vec2 p;
+    if (!w.Point(p)) return TakeNothing(v, w, why);
+    Command c{.kind = Kind::Up, .small = 1, .line = line_};
+    c.SetAt(p);
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeFocus(const Verb& v, const Words& w, std::string& why) {
+    static constexpr std::pair<std::string_view, fm::FocusEvent> kEvents[] = {
+        {"lost", fm::FocusEvent::Lost},
+        {"gained", fm::FocusEvent::Gained},
+        {"minimised", fm::FocusEvent::Minimised}};
+    for (const auto& [word, event] : kEvents)
+        if (w.args.size() == 1 && w.args[0] == word) {
+            Add({.kind = v.kind, .small = static_cast<uint8_t>(event), .line = line_});
+            return true;
+        }
+    why = Wants(v.name, v.wants);
+    return false;
+}
+
+bool ScriptRunner::TakeAwaited(const Verb& v, const Words& w, std::string& why) {
+    long frames = kDefaultAwait;
+    if (w.args.empty() || w.args.size() > 2 || (w.args.size() == 2 && !WaitSeconds(w.args[1], frames))) {
+        why = std::string(v.name) + " wants a name and at most seconds after it, such as " +
+              std::string(v.name) + " " + std::string(v.wants) + " (at most " + Seconds(kMostWaitFrames) +
+              " s)";
+        return false;
+    }
+    waits_.push_back({Intern(w.args[0]), frames});
+    Command c{.kind = v.kind, .line = line_};
+    c.Set<uint32_t>(static_cast<uint32_t>(waits_.size() - 1));
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeFrame(const Verb& v, const Words& w, std::string& why) {
+    long n = 0;
+    double seconds = 0;
+    if (w.args.empty() || w.args.size() > 2 || !fm::ParseNumber(w.args[0], n, 1L, kMostWaitFrames) ||
+        (w.args.size() == 2 &&
+         !fm::ParseNumber(w.args[1], seconds, 0.0, double(std::numeric_limits<float>::max())))) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    if (n < lowestFrame_) {
+        why = "frame " + std::string(w.args[0]) + " comes after frame " + std::to_string(lowestFrame_) +
+              ": frame numbers never go back";
+        return false;
+    }
+    Command c{.kind = Kind::AtFrame, .line = line_};
+    c.Set<int64_t>(n);
+    Add(c);
+    if (w.args.size() == 2) {
+        Command t{.kind = Kind::FrameTime, .line = line_};
+        t.Set<double>(seconds);
+        Add(t);
+    }
+    return true;
+}
+
+bool ScriptRunner::TakeKeyName(const Verb& v, const Words& w, std::string& why) {
+    std::string name(w.rest);  // as it stands, or in JSON quotes when it has a # or a quote in it
+    std::string_view after;
+    if (w.rest.empty() ||
+        (w.rest[0] == '"' && (!JsonString(w.rest, name, after) || !after.empty() || name.empty()))) {
+        why = std::string(v.name) + " wants the name of a key, such as " + std::string(v.wants);
+        return false;
+    }
+    Command c{.kind = v.kind, .line = line_};
+    c.Set<uint32_t>(Intern(name));
+    Add(c);
+    return true;
+}
+
+bool ScriptRunner::TakeScreen(const Verb& v, const Words& w, std::string& why) {
+    long width = 0, height = 0;
+    if (w.args.size() != 2 || !fm::ParseNumber(w.args[0], width, 1L, 16384L) ||
+        !fm::ParseNumber(w.args[1], height, 1L, 16384L)) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    const fm::Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    if (optionsOver_) {  // the window's size from this frame on
+        Command c{.kind = Kind::Screen, .line = line_};
+        c.SetAt(size);
+        Add(c);
+    } else if (options_.screen) {
+        why = "screen is given twice before the game starts";
+        return false;
+    } else {
+        options_.screen = size;  // the size to start with
+    }
+    return true;
+}
+
+namespace {
+bool Once(std::string_view verb, bool given, std::string& why) {
+    if (given) why = std::string(verb) + " is given twice";
+    return !given;
+}
+}  // namespace
+
+bool ScriptRunner::TakeRecording(const Verb& v, const Words& w, std::string& why) {
+    if (!Once(v.name, options_.recording, why)) return false;
+    if (w.args.size() != 1 || w.args[0] != "1") {
+        why = "recording " + std::string(w.rest) + ": this game reads recordings of format 1";
+        return false;
+    }
+    options_.recording = true;
+    return true;
+}
+
+bool ScriptRunner::TakeSeed(const Verb& v, const Words& w, std::string& why) {
+    uint64_t seed = 0;
+    if (w.args.size() != 1 || !fm::ParseNumber(w.args[0], seed)) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    if (!Once(v.name, options_.seed.has_value(), why)) return false;
+    options_.seed = seed;
+    return true;
+}
+
+bool ScriptRunner::TakeLang(const Verb& v, const Words& w, std::string& why) {
+    if (w.args.size() != 1 || !LanguageCode(std::string(w.args[0]))) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    if (!Once(v.name, !options_.lang.empty(), why)) return false;
+    options_.lang = w.args[0];
+    return true;
+}
+
+bool ScriptRunner::TakeScene(const Verb& v, const Words& w, std::string& why) {
+    if (w.args.size() != 1) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    if (!Once(v.name, !options_.scene.empty(), why)) return false;
+    options_.scene = w.args[0];
+    return true;
+}
+
+bool ScriptRunner::TakeAdverts(const Verb& v, const Words& w, std::string& why) {
+    if (w.args.size() != 1 || (w.args[0] != "house" && w.args[0] != "none")) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    if (!Once(v.name, options_.adverts.has_value(), why)) return false;
+    options_.adverts = w.args[0] == "house";
+    return true;
+}
+
+// save "KEY" int|float|string VALUE
+bool ScriptRunner::TakeSave(const Verb& v, const Words& w, std::string& why) {
+    std::string key, text;
+    std::string_view tail;
+    if (!JsonString(w.rest, key, tail)) {
+        why = Wants(v.name, v.wants);
+        return false;
+    }
+    const size_t blank = tail.find_first_of(" \t");
+    const std::string_view type = tail.substr(0, blank);
+    const std::string_view value = blank == std::string_view::npos ? "" : Trim(tail.substr(blank));
+    const std::string named = "save \"" + key + "\"";
+    fm::PreferencesStore::Value saved;
+    if (type == "int") {
+        int i = 0;
+        if (!fm::ParseNumber(value, i)) {
+            why = named + ": not an int";
+            return false;
+        }
+        saved = i;
+    } else if (type == "float") {
+        float f = 0;  // read as a float, never through a double, so it is the very value saved
+        if (!fm::ParseNumber(value, f)) {
+            why = named + ": not a float";
+            return false;
+        }
+        saved = f;
+    } else if (type == "string") {
+        std::string_view after;
+        if (!JsonString(value, text, after) || !after.empty()) {
+            why = named + ": a string in quotes";
+            return false;
+        }
+        saved = text;
+    } else {
+        why = named + " wants int, float or string, not \"" + std::string(type) + "\"";
+        return false;
+    }
+    // Each key once, looked up as it comes: a save of 220 000 keys is read in a blink, not in a minute.
+    if (!savedKeys_.insert(key).second) {
+        why = named + " is given twice";
+        return false;
+    }
+    options_.saves.emplace_back(std::move(key), std::move(saved));
     return true;
 }
 
 void ScriptRunner::Add(Command c) {
+    static_assert(sizeof(Command) == 16, "a command stays small: a script may hold millions of them");
     optionsOver_ = true;
     switch (c.kind) {
         case Kind::Wait:
         case Kind::Frames:
-            lowestFrame_ += c.frames;
+            lowestFrame_ += c.frames();
             break;
         case Kind::Press:
         case Kind::Key:
             ++lowestFrame_;  // the release comes a frame later
             break;
         case Kind::AtFrame:
-            lowestFrame_ = c.frames;
+            lowestFrame_ = c.frames();
             break;
         default:
             break;  // wait-shown and wait-scene may take no frame at all
     }
-    commands_.push_back(std::move(c));
-}
-
-bool ScriptRunner::ParseRecorded(const std::string& verb, const std::vector<std::string>& args,
-                                 const std::string& rest, Command& c, std::string& why, bool& handled) {
-    handled = true;
-    auto bad = [&](const std::string& problem) {
-        why = problem;
-        return false;
-    };
-    long n = 0;
-    if (verb == "frame") {
-        double seconds = 0;
-        if (args.empty() || args.size() > 2 || !Whole(args[0], n) || n < 1 ||
-            (args.size() == 2 && (!Number(args[1], seconds) || seconds < 0)))
-            return bad("frame wants a frame number from 1 on, and may give its seconds: frame 120 0.0167");
-        if (n < lowestFrame_)
-            return bad("frame " + args[0] + " comes after frame " + std::to_string(lowestFrame_) +
-                       ": frame numbers never go back");
-        c.kind = Kind::AtFrame;
-        c.frames = n;
-        Add(c);
-        if (args.size() == 2) {
-            c.kind = Kind::FrameTime;
-            c.seconds = seconds;
-            Add(c);
-        }
-        return true;
-    }
-    if (verb == "key-down" || verb == "key-up") {
-        std::string after;
-        c.text = rest;  // as it stands, or in JSON quotes when it has a # or a quote in it
-        if (rest.empty() ||
-            (rest[0] == '"' && (!JsonString(rest, c.text, after) || !after.empty() || c.text.empty())))
-            return bad(verb + " wants the name of a key, such as " + verb + " Escape");
-        c.kind = verb == "key-down" ? Kind::KeyDown : Kind::KeyUp;
-        Add(c);
-        return true;
-    }
-    long w = 0, h = 0;
-    if (verb == "screen") {
-        if (args.size() != 2 || !Whole(args[0], w) || !Whole(args[1], h) || w < 1 || h < 1 || w > 16384 ||
-            h > 16384)
-            return bad("screen wants a width and a height in pixels, such as screen 1280 720");
-        const fm::Vec2 size{static_cast<float>(w), static_cast<float>(h)};
-        if (optionsOver_) {
-            c.kind = Kind::Screen;
-            c.at = size;
-            Add(c);
-        } else if (options_.screen) {
-            return bad("screen is given twice before the game starts");
-        } else {
-            options_.screen = size;
-        }
-        return true;
-    }
-
-    // The run's options: before every command, each once.
-    static const char* const kOptions[] = {"recording", "seed", "lang", "scene", "adverts", "save"};
-    if (std::find(std::begin(kOptions), std::end(kOptions), verb) == std::end(kOptions)) {
-        handled = false;
-        return true;
-    }
-    if (optionsOver_) return bad(verb + " belongs before the first input or wait line");
-    auto once = [&](bool given) {
-        if (given) why = verb + " is given twice";
-        return !given;
-    };
-    if (verb == "recording") {
-        if (!once(options_.recording)) return false;
-        if (args.size() != 1 || args[0] != "1")
-            return bad("recording " + rest + ": this game reads recordings of format 1");
-        options_.recording = true;
-    } else if (verb == "seed") {
-        uint64_t seed = 0;
-        const char* end = rest.data() + rest.size();
-        const auto r = std::from_chars(rest.data(), end, seed);
-        if (args.size() != 1 || r.ec != std::errc() || r.ptr != end) return bad("seed wants a whole number");
-        if (!once(options_.seed.has_value())) return false;
-        options_.seed = seed;
-    } else if (verb == "lang") {
-        if (args.size() != 1 || !LanguageCode(args[0]))
-            return bad("lang wants a language code such as ru or en");
-        if (!once(!options_.lang.empty())) return false;
-        options_.lang = args[0];
-    } else if (verb == "scene") {
-        if (args.size() != 1) return bad("scene wants the name of a scene, such as scene Loader");
-        if (!once(!options_.scene.empty())) return false;
-        options_.scene = args[0];
-    } else if (verb == "adverts") {
-        if (args.size() != 1 || (args[0] != "house" && args[0] != "none"))
-            return bad("adverts wants house or none");
-        if (!once(options_.adverts.has_value())) return false;
-        options_.adverts = args[0] == "house";
-    } else {  // save "KEY" int|float|string VALUE
-        std::string key, tail, text;
-        if (!JsonString(rest, key, tail)) return bad("save wants a key in quotes, a type and a value");
-        const size_t blank = tail.find_first_of(" \t");
-        const std::string type = tail.substr(0, blank);
-        const std::string value = blank == std::string::npos ? "" : Trim(tail.substr(blank));
-        fm::PreferencesStore::Value v;
-        const char* end = value.data() + value.size();
-        if (type == "int") {
-            int i = 0;
-            const auto r = std::from_chars(value.data(), end, i);
-            if (value.empty() || r.ec != std::errc() || r.ptr != end)
-                return bad("save \"" + key + "\": not an int");
-            v = i;
-        } else if (type == "float") {
-            float f = 0;  // read as a float, never through a double, so it is the very value saved
-            const auto r = std::from_chars(value.data(), end, f);
-            if (value.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(f))
-                return bad("save \"" + key + "\": not a float");
-            v = f;
-        } else if (type == "string") {
-            std::string after;
-            if (!JsonString(value, text, after) || !after.empty())
-                return bad("save \"" + key + "\": a string in quotes");
-            v = text;
-        } else {
-            return bad("save \"" + key + "\" wants int, float or string, not \"" + type + "\"");
-        }
-        for (const auto& [k, old] : options_.saves)
-            if (k == key) return bad("save \"" + key + "\" is given twice");
-        options_.saves.emplace_back(key, std::move(v));
-    }
-    return true;
+    commands_.push_back(c);
 }
 
 void ScriptRunner::Attach(fm::Engine& engine, ScriptHooks hooks) {
@@ -445,13 +642,14 @@ void ScriptRunner::RunFrameStart() {
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
     if (awaiting_) {
         if (!Arrived(*awaiting_)) {
-            if (++awaited_ > awaiting_->frames) {
+            if (++awaited_ > waits_[awaiting_->text()].frames) {
                 const Command& c = *awaiting_;
                 awaiting_ = nullptr;
+                const long most = waits_[c.text()].frames;
                 Fail(c, c.kind == Kind::WaitShown
-                            ? "no object named " + fm::Quoted(c.text) + " was shown within " +
-                                  Seconds(c.frames) + " s"
-                            : "scene " + fm::Quoted(c.text) + " was not in within " + Seconds(c.frames) +
+                            ? "no object named " + fm::Quoted(TextOf(c)) + " was shown within " +
+                                  Seconds(most) + " s"
+                            : "scene " + fm::Quoted(TextOf(c)) + " was not in within " + Seconds(most) +
                                   " s (the scene is " + fm::Quoted(engine_->sceneName()) + ")");
             }
             return;
@@ -475,15 +673,15 @@ bool ScriptRunner::WorldToScreen(const Command& c, fm::Vec2 world, fm::Vec2& scr
 }
 
 bool ScriptRunner::Arrived(const Command& c) const {
-    if (c.kind == Kind::WaitShown) return engine_->FindShown(c.text) != nullptr;
-    if (engine_->sceneName() != c.text) return false;
+    if (c.kind == Kind::WaitShown) return engine_->FindShown(TextOf(c)) != nullptr;
+    if (engine_->sceneName() != TextOf(c)) return false;
     return !TransitionShowing();  // in, and no longer behind the black image that brought it
 }
 
 bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
-    fm::SceneObject* o = engine_->FindShown(c.text);
+    fm::SceneObject* o = engine_->FindShown(TextOf(c));
     if (!o) {
-        Fail(c, "no shown object is named " + fm::Quoted(c.text));
+        Fail(c, "no shown object is named " + fm::Quoted(TextOf(c)));
         return false;
     }
     fm::Rect r;
@@ -493,7 +691,7 @@ bool ScriptRunner::CentreOf(const Command& c, fm::Vec2& screen) {
     }
     const fm::Camera* cam = fm::Camera::main();
     if (!cam) {
-        Fail(c, fm::Quoted(c.text) + " is a world object and no camera is shown");
+        Fail(c, fm::Quoted(TextOf(c)) + " is a world object and no camera is shown");
         return false;
     }
     screen = cam->WorldToScreenPoint(o->position());
@@ -506,8 +704,8 @@ bool ScriptRunner::Run(const Command& c) {
     switch (c.kind) {
         case Kind::Wait:
         case Kind::Frames:
-            waitFrames_ = c.frames;
-            return c.frames == 0;
+            waitFrames_ = c.frames();
+            return c.frames() == 0;
         case Kind::Press:
             if (!CentreOf(c, at)) return false;
             Queue(PE::Kind::Down, at);
@@ -519,56 +717,58 @@ bool ScriptRunner::Run(const Command& c) {
             Queue(PE::Kind::Down, at);
             return true;
         case Kind::DownAt:
-            Queue(PE::Kind::Down, c.at);
+            Queue(PE::Kind::Down, c.at());
             return true;
         case Kind::MoveAt:
-            Queue(PE::Kind::Move, c.at);
+            Queue(PE::Kind::Move, c.at());
             return true;
         case Kind::WorldDown:
         case Kind::WorldMove:
-            if (!WorldToScreen(c, c.at, at)) return false;
+            if (!WorldToScreen(c, c.at(), at)) return false;
             Queue(c.kind == Kind::WorldDown ? PE::Kind::Down : PE::Kind::Move, at);
             return true;
         case Kind::Up:
-            Queue(PE::Kind::Up, c.hasAt ? c.at : queuedAny_ ? lastAt_ : engine_->input().pointer().position);
+            Queue(PE::Kind::Up, c.small      ? c.at()
+                                : queuedAny_ ? lastAt_
+                                             : engine_->input().pointer().position);
             return true;
         case Kind::Key:
-            QueueKey(c.text, true);
-            keyUpPending_ = c.text;
+            QueueKey(TextOf(c), true);
+            keyUpPending_ = TextOf(c);
             return false;  // the release comes with the next frame
         case Kind::KeyDown:
         case Kind::KeyUp:
-            QueueKey(c.text, c.kind == Kind::KeyDown);
+            QueueKey(TextOf(c), c.kind == Kind::KeyDown);
             return true;
         case Kind::Focus:
-            QueueFocus(c.focus);
+            QueueFocus(static_cast<fm::FocusEvent>(c.small));
             return true;
         case Kind::AtFrame: {
             const long now = static_cast<long>(engine_->clock().frame) + 1;  // the frame now starting
-            if (now > c.frames) {
-                Fail(c, "frame " + std::to_string(c.frames) + " has passed: this is frame " +
+            if (now > c.frames()) {
+                Fail(c, "frame " + std::to_string(c.frames()) + " has passed: this is frame " +
                             std::to_string(now));
                 return false;
             }
-            waitFrames_ = c.frames - now;
+            waitFrames_ = c.frames() - now;
             return waitFrames_ == 0;
         }
         case Kind::FrameTime:
-            if (hooks_.frameSeconds) hooks_.frameSeconds(c.seconds);
+            if (hooks_.frameSeconds) hooks_.frameSeconds(c.seconds());
             return true;
         case Kind::Screen:
-            if (hooks_.screen) hooks_.screen(c.at);
+            if (hooks_.screen) hooks_.screen(c.at());
             return true;
         case Kind::Dump: {
             std::string error;
-            if (!WriteStateDump(c.text, error)) {
+            if (!WriteStateDump(TextOf(c), error)) {
                 Fail(c, error);
                 return false;
             }
             return true;
         }
         case Kind::Screenshot:
-            if (!engine_->backend().RequestScreenshot(c.text)) {
+            if (!engine_->backend().RequestScreenshot(TextOf(c))) {
                 Fail(c, "no screenshot: this back end draws nothing (run without --headless)");
                 return false;
             }

@@ -34,9 +34,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -88,8 +92,15 @@ class ScriptRunner {
     const std::string& failure() const { return failure_; }
     bool finished() const { return next_ >= commands_.size(); }
 
+    // The verbs a script line may start with, each with whether only recordings write it.
+    struct VerbName {
+        std::string_view name;
+        bool recorded;
+    };
+    static std::vector<VerbName> Verbs();
+
   private:
-    enum class Kind {
+    enum class Kind : uint8_t {
         Wait,
         Frames,
         Press,
@@ -112,23 +123,57 @@ class ScriptRunner {
         Screen,
         Quit
     };
+    // One command in 16 bytes: a recording is mostly `frame`, pointer and `up` lines, and a script of
+    // millions of them stays a small multiple of its file in memory. Names and files live in texts_,
+    // each once; the limit of a wait-shown or wait-scene beside its name in waits_.
     struct Command {
-        Kind kind;
-        int line = 0;
-        std::string text;  // object name or file
-        fm::Vec2 at;       // coordinates
-        long frames = 0;   // a wait's length, the most a wait-shown or wait-scene may take, a frame number
-        fm::FocusEvent focus = fm::FocusEvent::Lost;
-        double seconds = 0;  // a frame's length
-        bool hasAt = false;  // `up X Y` rather than `up`
+        Kind kind = Kind::Quit;
+        uint8_t small = 0;  // a focus event; 1 for `up X Y` (rather than `up`)
+        uint32_t line = 0;
+        unsigned char payload[8] = {};  // the frames, the seconds, the point or the text, by kind
+
+        long frames() const { return Get<int64_t>(); }
+        double seconds() const { return Get<double>(); }
+        fm::Vec2 at() const;
+        uint32_t text() const { return Get<uint32_t>(); }  // into texts_, or (waits) into waits_
+        template <class T>
+        T Get() const;
+        template <class T>
+        void Set(T v);
+        void SetAt(fm::Vec2 p);
     };
+    struct Wait {
+        uint32_t text;
+        long frames;  // at most
+    };
+    struct Verb;
+    struct Words;
+    static const Verb kVerbs[];
 
     // One line of the file: its commands (none, one, or a frame and its length) or an option; false with
     // `why` set when it cannot run.
-    bool ParseLine(const std::string& raw, int line, std::string& why);
-    // The lines of recordings and the run's options (`handled` false for any other verb); false with `why`.
-    bool ParseRecorded(const std::string& verb, const std::vector<std::string>& args, const std::string& rest,
-                       Command& c, std::string& why, bool& handled);
+    bool ParseLine(std::string_view raw, uint32_t line, std::string& why);
+    // The parsers the table of verbs points to, one per shape of line.
+    bool TakeSeconds(const Verb& v, const Words& w, std::string& why);
+    bool TakeFrames(const Verb& v, const Words& w, std::string& why);
+    bool TakeName(const Verb& v, const Words& w, std::string& why);
+    bool TakeNameOrPoint(const Verb& v, const Words& w, std::string& why);
+    bool TakePoint(const Verb& v, const Words& w, std::string& why);
+    bool TakeNothing(const Verb& v, const Words& w, std::string& why);
+    bool TakeUp(const Verb& v, const Words& w, std::string& why);
+    bool TakeFocus(const Verb& v, const Words& w, std::string& why);
+    bool TakeAwaited(const Verb& v, const Words& w, std::string& why);
+    bool TakeFrame(const Verb& v, const Words& w, std::string& why);
+    bool TakeKeyName(const Verb& v, const Words& w, std::string& why);
+    bool TakeScreen(const Verb& v, const Words& w, std::string& why);
+    bool TakeRecording(const Verb& v, const Words& w, std::string& why);
+    bool TakeSeed(const Verb& v, const Words& w, std::string& why);
+    bool TakeLang(const Verb& v, const Words& w, std::string& why);
+    bool TakeScene(const Verb& v, const Words& w, std::string& why);
+    bool TakeAdverts(const Verb& v, const Words& w, std::string& why);
+    bool TakeSave(const Verb& v, const Words& w, std::string& why);
+    uint32_t Intern(std::string_view text);
+    const std::string& TextOf(const Command& c) const;
     void Add(Command c);
     void RunFrameStart();
     void QueueKey(std::string key, bool down);
@@ -146,6 +191,11 @@ class ScriptRunner {
 
     std::string file_;
     std::vector<Command> commands_;
+    std::vector<std::string> texts_;
+    std::vector<Wait> waits_;
+    std::unordered_map<std::string, uint32_t> interned_;  // while loading: texts_ by text
+    std::unordered_set<std::string> savedKeys_;           // while loading: the keys of `save` lines
+    uint32_t line_ = 0;                                   // while loading: the line being read
     size_t next_ = 0;
     long waitFrames_ = 0;
     const Command* awaiting_ = nullptr;  // the wait-shown or wait-scene under way
