@@ -1,11 +1,15 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -210,14 +214,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputEvents& events) {
                  (e.key.keysym.mod & KMOD_ALT)))
                 ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_F3) ToggleFrameRate();
-            if (e.key.keysym.sym == SDLK_F12) {
-                char number[24];
-                std::snprintf(number, sizeof number, "-%03d.png", ++keyShots_);
-                const std::string name = options_.screenshotPrefix + number;
-                const std::filesystem::path dir =
-                    options_.screenshotFolder.empty() ? "." : options_.screenshotFolder;
-                requested_.push_back({(dir / name).string(), true});  // the player asked: say where it went
-            }
+            if (e.key.keysym.sym == SDLK_F12) requested_.push_back({{}, true});  // numbered when written
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ == Holder::Finger) break;
@@ -382,7 +379,8 @@ void SdlBackend::Render(Engine& engine) {
         shotTaken_ = true;
         SavePicture(options_.screenshotFile, options_.announceScreenshots);
     }
-    for (const auto& shot : requested_) SavePicture(shot.file, shot.announce);
+    for (const auto& shot : requested_)
+        shot.file.empty() ? SaveNumberedPicture() : SavePicture(shot.file, shot.announce);
     requested_.clear();
     SDL_RenderPresent(renderer_);
     if (options_.onPresent) options_.onPresent();
@@ -425,6 +423,54 @@ bool SdlBackend::SavePicture(const std::string& file, bool announce) {
     }
     if (s) SDL_FreeSurface(s);
     return ok && !ec;
+}
+
+bool SdlBackend::SaveNumberedPicture() {
+    constexpr int kMostNumbers = 999;
+    const std::filesystem::path dir = options_.screenshotFolder.empty() ? "." : options_.screenshotFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Report(dir.string(),
+               "the screenshot was not written: the folder cannot be made (" + ec.message() + ")");
+        return false;
+    }
+    // Written whole under a name of this run's own, then put in the place of the first number nobody
+    // has: the number is claimed by creating its file, so an earlier picture (of this run or another)
+    // is never written over, on any file system.
+    const std::filesystem::path whole =
+        dir / ("." + options_.screenshotPrefix + "-" + std::to_string(::getpid()) + ".png");
+    if (!SavePicture(whole.string(), false)) return false;
+    bool failed = false;  // said why; else every number is taken
+    for (int n = keyShots_ + 1; n <= kMostNumbers && !failed; ++n) {
+        char number[24];
+        std::snprintf(number, sizeof number, "-%03d.png", n);
+        const std::filesystem::path file = dir / (options_.screenshotPrefix + number);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            Report(file.string(), std::string("the screenshot was not written: ") + std::strerror(errno));
+            failed = true;
+            continue;
+        }
+        ::close(fd);
+        std::filesystem::rename(whole, file, ec);  // over its own empty claim
+        if (ec) {
+            Report(file.string(), "the screenshot was not written: " + ec.message());
+            std::filesystem::remove(file, ec);
+            failed = true;
+            continue;
+        }
+        keyShots_ = n;
+        std::printf("screenshot: %s\n", file.c_str());  // the player asked: say where it went
+        std::fflush(stdout);
+        return true;
+    }
+    if (!failed)
+        Report(dir.string(),
+               "the screenshot was not written: no free number, 999 screenshots are there already");
+    std::filesystem::remove(whole, ec);
+    return false;
 }
 
 // ---- the device

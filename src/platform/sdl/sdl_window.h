@@ -60,6 +60,8 @@ class SdlBackend final : public Backend {
     void UpdateScreen();
     Vec2 WindowToPixels(float x, float y) const;
     bool SavePicture(const std::string& file, bool announce);
+    // F12's picture, under the first free number in the screenshot folder.
+    bool SaveNumberedPicture();
     void HoldFrame();
     void LetGoOfTextures();
 
@@ -100,11 +102,11 @@ class SdlBackend final : public Backend {
     bool shotTaken_ = false;
     uint64_t lastFrame_ = 0;
     struct Shot {
-        std::string file;
+        std::string file;  // empty: F12's, numbered
         bool announce;
     };
     std::vector<Shot> requested_;
-    int keyShots_ = 0;
+    int keyShots_ = 0;  // the number F12 last took in this run
 };
 
 }  // namespace fm
