@@ -43,26 +43,30 @@ std::string Point(const char* verb, fm::Vec2 p) {
 
 void Recorder::Begin(const Start& start) {
     screen_ = start.screen;
-    log_ = "# Forward March " FM_VERSION
-           ": a recorded session. Replay: forward-march --headless --script FILE\n";
-    if (!start.assets.empty()) log_ += "# made with --assets " + start.assets + ": replay it with the same\n";
-    log_ += "recording 1\n";
-    log_ += "seed " + std::to_string(start.seed) + "\n";
-    log_ += "lang " + start.lang + "\n";
-    log_ += "scene " + start.scene + "\n";
-    log_ += std::string("adverts ") + (start.adverts ? "house" : "none") + "\n";
-    log_ += "screen " + Shortest(static_cast<long>(start.screen.x)) + " " +
-            Shortest(static_cast<long>(start.screen.y)) + "\n";
+    std::string header = "# Forward March " FM_VERSION
+                         ": a recorded session. Replay: forward-march --headless --script FILE\n";
+    if (!start.assets.empty())
+        header += "# made with --assets " + start.assets + ": replay it with the same\n";
+    if (start.mission >= 0)
+        header += "# made with --mission " + std::to_string(start.mission) + ": replay it with the same\n";
+    header += "recording 1\n";
+    header += "seed " + std::to_string(start.seed) + "\n";
+    header += "lang " + start.lang + "\n";
+    header += "scene " + start.scene + "\n";
+    header += std::string("adverts ") + (start.adverts ? "house" : "none") + "\n";
+    header += "screen " + Shortest(static_cast<long>(start.screen.x)) + " " +
+              Shortest(static_cast<long>(start.screen.y)) + "\n";
     for (const auto& [key, value] : start.saves) {
-        log_ += "save " + JsonQuoted(key);
+        header += "save " + JsonQuoted(key);
         if (const int* i = std::get_if<int>(&value))
-            log_ += " int " + std::to_string(*i) + "\n";
+            header += " int " + std::to_string(*i) + "\n";
         else if (const float* f = std::get_if<float>(&value))
-            log_ += " float " + Shortest(*f) + "\n";  // the float's own shortest text: it reads back exactly
+            header +=
+                " float " + Shortest(*f) + "\n";  // the float's own shortest text: it reads back exactly
         else
-            log_ += " string " + JsonQuoted(std::get<std::string>(value)) + "\n";
+            header += " string " + JsonQuoted(std::get<std::string>(value)) + "\n";
     }
-    Write({});  // the header, to the file --record opened
+    Write(header);  // to the file --record opened, and kept for F9
 }
 
 Recorder::~Recorder() {
@@ -119,22 +123,34 @@ void Recorder::Scripted(const fm::InputEvents& events) {
 }
 
 void Recorder::Write(const std::string& text) {
-    if (!dropped_ && log_.size() + text.size() > mostKept_) {
+    if (keep_ && !dropped_ && log_.size() + text.size() > mostKept_) {
         // A replay could not read it whole, so keeping it only fills the memory of a long session.
         dropped_ = true;
         std::string().swap(log_);
         fm::Report("recording", "the session is longer than a replay can read (" + fm::SizeText(mostKept_) +
                                     "); it is no longer kept, so F9 cannot record it from its start");
     }
-    if (!dropped_) log_ += text;
-    for (Output& out : outputs_) {
-        if (!out.file) continue;
-        if (!out.started && !dropped_) {  // a file opened before the session began takes all of it so far
-            std::fwrite(log_.data(), 1, log_.size() - text.size(), out.file);
-            out.started = true;
-        }
-        std::fwrite(text.data(), 1, text.size(), out.file);
-    }
+    if (keep_ && !dropped_) log_ += text;
+    for (Output& out : outputs_) Put(out, text);
+}
+
+void Recorder::Put(Output& out, const std::string& text) {
+    if (!out.file || text.empty()) return;
+    if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) Cut(out, errno);
+}
+
+void Recorder::Cut(Output& out, int error) {
+    out.cut = true;
+    std::fclose(out.file);  // what it holds stays; nothing more is written to it
+    out.file = nullptr;
+    fm::Report(out.name, "the recording stopped at frame " + std::to_string(frame_) + ": " +
+                             std::strerror(error != 0 ? error : EIO) + "; the game goes on without it");
+}
+
+bool Recorder::Whole() const {
+    for (const Output& out : outputs_)
+        if (out.cut) return false;
+    return true;
 }
 
 void Recorder::FrameEnds(double seconds) {
@@ -168,50 +184,65 @@ void Recorder::FrameEnds(double seconds) {
         Output* open = nullptr;
         for (Output& out : outputs_)
             if (out.numbered && out.file) open = &out;
-        if (open) {
+        if (open)
             End(*open);
-        } else if (dropped_) {
-            fm::Report("recording",
-                       "cannot start a recording: the session is too long to replay from its "
-                       "start; a new run can be recorded");
-        } else {
-            // The first free number: an earlier run's recordings stay as they are.
-            bool tried = false;
-            for (int n = 1; n <= 999 && !open && !tried; ++n) {
-                char name[48];
-                std::snprintf(name, sizeof name, "forward-march-recording-%03d.txt", n);
-                const std::string path = name;
-                std::FILE* f = std::fopen(path.c_str(), "wbx");  // never over an earlier one
-                if (!f && errno == EEXIST) continue;
-                if (!f) {
-                    fm::Report(path, std::string("cannot start a recording: ") + std::strerror(errno));
-                    tried = true;
-                    break;
-                }
-                std::fwrite(log_.data(), 1, log_.size(), f);
-                outputs_.push_back({f, path, true, true});
-                open = &outputs_.back();
-                fm::Report(path, "recording the session from its start; F9 again ends it");
-            }
-            if (!open && !tried)
-                fm::Report("recording", "no free name: 999 recordings are in this folder already");
-        }
+        else
+            StartNumbered();
     }
     for (Output& out : outputs_)
-        if (out.file) std::fflush(out.file);  // a run that dies leaves every frame before it
+        if (out.file && std::fflush(out.file) != 0) Cut(out, errno);  // a run that dies leaves every frame
+}
+
+void Recorder::StartNumbered() {
+    if (!keep_ || dropped_) {
+        fm::Report("recording", keep_
+                                    ? "cannot start a recording: the session is too long to replay from its "
+                                      "start; a new run can be recorded"
+                                    : "cannot start a recording: this run keeps no session for F9");
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+        fm::Report(folder_.string(),
+                   "cannot start a recording: the folder cannot be made (" + ec.message() + ")");
+        return;
+    }
+    // The first free number: an earlier run's recordings stay as they are.
+    for (int n = 1; n <= 999; ++n) {
+        char name[48];
+        std::snprintf(name, sizeof name, "forward-march-recording-%03d.txt", n);
+        const std::string path = (folder_ / name).string();
+        std::FILE* f = std::fopen(path.c_str(), "wbx");  // never over an earlier one
+        if (!f && errno == EEXIST) continue;
+        if (!f) {
+            fm::Report(path, std::string("cannot start a recording: ") + std::strerror(errno));
+            return;
+        }
+        outputs_.push_back({f, path, true});
+        Put(outputs_.back(), log_);
+        if (outputs_.back().file) fm::Report(path, "recording the session from its start; F9 again ends it");
+        return;
+    }
+    fm::Report(folder_.string(), "cannot start a recording: no free name, 999 recordings are there already");
 }
 
 void Recorder::End(Output& out) {
     std::string end = lastFrameLine_ == frame_ ? "" : "frame " + std::to_string(frame_) + "\n";
     end += "quit\n";
-    std::fwrite(end.data(), 1, end.size(), out.file);
+    Put(out, end);
+    if (out.file && std::fflush(out.file) != 0) Cut(out, errno);
+    if (!out.file) return;  // cut, and said so
     const bool ok = std::fclose(out.file) == 0;
+    const int error = errno;
     out.file = nullptr;
-    if (!ok)
-        fm::Report(out.name, std::string("the recording could not be finished: ") + std::strerror(errno));
-    else if (out.numbered)
+    if (!ok) {
+        out.cut = true;
+        fm::Report(out.name, std::string("the recording could not be finished: ") + std::strerror(error));
+    } else if (out.numbered) {
         fm::Report(out.name, "recorded " + std::to_string(frame_) +
                                  " frames; replay: forward-march --script " + out.name);
+    }
 }
 
 void Recorder::Finish() {

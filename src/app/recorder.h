@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class Recorder {
         fm::Vec2 screen;      // pixels
         std::map<std::string, fm::PreferencesStore::Value> saves;
         std::string assets;  // --assets, when given: a replay needs the same content
+        int mission = -1;    // --mission, when given: a replay needs it too
     };
     // The session is kept in memory for F9 up to `mostKept` bytes: no longer than a replay can read.
     explicit Recorder(size_t mostKept = ScriptRunner::kMostBytes) : mostKept_(mostKept) {}
@@ -31,13 +33,19 @@ class Recorder {
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
+    // Where F9's recordings go (made when the first is); the current folder until set.
+    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    // Whether F9 can come at all (a window, a script): only then is the session kept in memory for it.
+    // Headless under the bot nothing can press F9, and a long run would only fill the memory.
+    void KeepForF9(bool keep) { keep_ = keep; }
+
     // --record FILE: the whole session goes to `file`, ended when the run ends. Opened before anything
     // else, so a file that cannot be written stops the program before a window opens. False with `error`.
     bool RecordTo(const std::string& file, std::string& error);
     // The session starts: its header, before the first frame.
     void Begin(const Start& start);
-    // F9: starts a numbered recording in the current folder (forward-march-recording-001.txt, the first
-    // number free), or ends the one it started.
+    // F9: starts a numbered recording in the folder (forward-march-recording-001.txt, the first number
+    // free, never over an earlier one), or ends the one it started.
     void Toggle();
 
     // What happened in the frame now starting, in the order the engine takes it: the back end's events,
@@ -53,6 +61,9 @@ class Recorder {
     static bool IsRecorderKey(const std::string& key);
 
     uint64_t frame() const { return frame_; }
+    // No recording of the run was cut short (a full disk, a pipe no one reads any more): each that was
+    // is reported once, when it happens, and the game goes on without it.
+    bool Whole() const;
     // Bytes of the session kept in memory (tests look: it never passes the limit).
     size_t keptBytes() const { return log_.size(); }
 
@@ -61,15 +72,21 @@ class Recorder {
         std::FILE* file = nullptr;
         std::string name;
         bool numbered = false;
-        bool started = false;  // has the session so far
+        bool cut = false;  // a write failed: the file stops there
     };
     void Take(const fm::InputEvents& events);
     void Write(const std::string& text);
+    void Put(Output& out, const std::string& text);
+    // A write to `out` failed with `error`: said once, and the file is closed where it stopped.
+    void Cut(Output& out, int error);
     void End(Output& out);
+    void StartNumbered();
 
     std::string log_;  // the session so far, header included; dropped once it outgrows mostKept_
     size_t mostKept_;
     bool dropped_ = false;  // the session outgrew what a replay can read: F9 cannot record it
+    bool keep_ = true;
+    std::filesystem::path folder_ = ".";
     std::vector<Output> outputs_;
     uint64_t frame_ = 0;          // frames closed so far
     uint64_t lastFrameLine_ = 0;  // the frame of the last `frame` line written

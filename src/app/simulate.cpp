@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,22 +99,7 @@ bool SaveAt(const fs::path& fresh, int mission, const fs::path& to) {
 
 }  // namespace
 
-bool ParseMissionRange(const std::string& text, int& first, int& last) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    auto r = std::from_chars(p, end, first);
-    if (r.ec != std::errc() || r.ptr == p) return false;
-    last = first;
-    if (r.ptr != end) {
-        if (*r.ptr != '-') return false;
-        const char* q = r.ptr + 1;
-        auto r2 = std::from_chars(q, end, last);
-        if (r2.ec != std::errc() || r2.ptr != end || r2.ptr == q) return false;
-    }
-    return first >= 0 && first <= last && last < kMissionCount;
-}
-
-int Simulate(const SimulateOptions& o, const std::string& argv0) {
+int Simulate(const SimulateOptions& o, const std::string& argv0, std::FILE* out) {
     std::error_code ec;
     std::string self = fs::read_symlink("/proc/self/exe", ec).string();
     if (ec || self.empty()) self = argv0;
@@ -280,11 +266,10 @@ int Simulate(const SimulateOptions& o, const std::string& argv0) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf("%zu runs in %.1f s, %d at once\n", jobs.size(), wall, width);
-    if (!o.out.empty()) {
-        std::ofstream out(o.out, std::ios::trunc);
-        out << fm::SummaryJson(rows);
-        if (!out) {
-            fm::Report("simulate", "cannot write " + o.out);
+    if (out) {
+        const std::string json = fm::SummaryJson(rows);
+        if (std::fwrite(json.data(), 1, json.size(), out) != json.size() || std::fflush(out) != 0) {
+            fm::Report("simulate", "cannot write " + o.out + ": " + std::strerror(errno));
             return 1;
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,7 @@ struct SimulateOptions {
     int limitSeconds = 600;  // a run still going after this long is stopped and counts as failed
 };
 
-// Parses "A-B" or "A" into a range of missions; false when it is not one of 0..kMissionCount-1.
-bool ParseMissionRange(const std::string& text, int& first, int& last);
-
 // Runs the simulation with the binary `self`; returns the exit code (0, or 1 when a run failed: ended
-// with another code, or was stopped at its time limit; the table says which and why).
-int Simulate(const SimulateOptions& options, const std::string& self);
+// with another code, or was stopped at its time limit; the table says which and why). The JSON goes to
+// `out` (opened when the simulation began, named options.out), when given.
+int Simulate(const SimulateOptions& options, const std::string& self, std::FILE* out = nullptr);

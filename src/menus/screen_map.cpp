@@ -88,13 +88,17 @@ void ScreenMap::StartLevel() {
         }
     }
     isQuite = true;
-    GM->isFromBattle = true;
-    GM->freeExp = 0;
-    GM->max_enemies = 0;
-    GM->cur_enemies = 0;
-    GM->camPosX = 0;
-    GM->isPlay = true;
+    ReadyBattle(*GM);
     GM->TransitionToScene("Stage_" + std::to_string(GM->curLevel), 0.4f);
+}
+
+void ScreenMap::ReadyBattle(GameManager& gm) {
+    gm.isFromBattle = true;
+    gm.freeExp = 0;
+    gm.max_enemies = 0;
+    gm.cur_enemies = 0;
+    gm.camPosX = 0;
+    gm.isPlay = true;
 }
 
 void ScreenMap::OpenAmmo() {

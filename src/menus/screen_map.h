@@ -48,6 +48,9 @@ class ScreenMap : public fm::Script {
     void OnFirstFrame() override;
 
     void StartLevel();
+    // What the attack button sets before a battle leaves the map: the battle's counters and the return
+    // to the map that counts towards an advert. A mission started again for its author sets the same.
+    static void ReadyBattle(GameManager& gm);
     void OpenAmmo();
     void OpenUpgrade();
     void Temp_Save();

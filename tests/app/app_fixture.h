@@ -41,10 +41,12 @@ class App : public ::testing::Test {
     }
 
     // Runs the game with `args` in this test's folder; its save goes there too unless the args name one
-    // (`ownPrefs` false), and so does the player's folder of saves ($HOME, $XDG_DATA_HOME: "home").
+    // (`ownPrefs` false), and so do the player's folders of saves and pictures ($HOME, $XDG_DATA_HOME,
+    // $XDG_CONFIG_HOME: "home").
     Result Run(std::vector<std::string> args, bool ownPrefs = true) const {
         std::string cmd = "cd '" + dir.string() + "' && HOME='" + At("home") + "' XDG_DATA_HOME='" +
-                          At("home/data") + "' '" + FM_GAME_BINARY + "' --headless";
+                          At("home/data") + "' XDG_CONFIG_HOME='" + At("home/config") +
+                          "' XDG_PICTURES_DIR= '" + FM_GAME_BINARY + "' --headless";
         if (ownPrefs) cmd += " --prefs '" + At("prefs.json") + "'";
         for (const auto& a : args) cmd += " '" + a + "'";
         cmd += " >'" + At("stdout.txt") + "' 2>'" + At("stderr.txt") + "'";

@@ -102,7 +102,7 @@ TEST_F(Replays, F9RecordsTheSessionSoFarIntoTheNextFreeNumber) {
           "dump stop.json\n"  // the next frame begins where the recording ends
           "frames 30\n"
           "quit\n");
-    Result r = Run({"--script", "f9.txt"});
+    Result r = Run({"--script", "f9.txt", "--screenshot-dir", dir.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Read("forward-march-recording-001.txt"), "an earlier one");
     EXPECT_NE(r.err.find("forward-march-recording-002.txt: recording the session from its start"),

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/report.h"
 #include "temp_dir.h"
@@ -37,6 +39,36 @@ TEST(Recorder, ASessionLongerThanAReplayCanReadIsNoLongerKept) {
         recorder.Finish();
     }
     std::filesystem::current_path(before);
+}
+
+// Headless under the bot nothing can press F9: the session is not kept at all, however long the run,
+// while --record still takes every frame.
+TEST(Recorder, WhereF9CannotComeNothingIsKept) {
+    const TempDir scratch("fm_recorder");
+    const std::string file = (scratch.path / "run.txt").string();
+    fm::ReportCapture log;
+    {
+        Recorder recorder;
+        recorder.KeepForF9(false);
+        std::string error;
+        ASSERT_TRUE(recorder.RecordTo(file, error)) << error;
+        recorder.Begin({.lang = "en", .scene = "Loader", .screen = {1920, 1080}});
+        fm::InputEvents moved;
+        moved.pointer.push_back({fm::PointerEvent::Kind::Move, {100, 200}});
+        for (int frame = 0; frame < 1000; ++frame) {
+            recorder.Scripted(moved);
+            recorder.FrameEnds(1.0 / 60);
+        }
+        EXPECT_EQ(recorder.keptBytes(), 0u);
+        recorder.Finish();
+        EXPECT_TRUE(recorder.Whole());
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(text.starts_with("# Forward March")) << text.substr(0, 200);
+    EXPECT_NE(text.find("\nframe 1000\nmove 100 200\nquit\n"), std::string::npos)
+        << "every frame is in the file";
+    EXPECT_EQ(log.text(), "");
 }
 
 }  // namespace

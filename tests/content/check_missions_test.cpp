@@ -53,10 +53,11 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(
         r.out,
-        "stage_3.json: enemies[0].kind: unknown kind \"En_99\"\n"
-        "stage_3.json: enemies[1].delay: 0 is out of range (more than 0 and at most 60)\n"
-        "stage_7.json: cannot be read (No such file or directory)\n"
-        "stage_12.json: line 1, column 18: syntax error while parsing object key - unexpected end of input; "
+        "forward-march: stage_3.json: enemies[0].kind: unknown kind \"En_99\"\n"
+        "forward-march: stage_3.json: enemies[1].delay: 0 is out of range (more than 0 and at most 60)\n"
+        "forward-march: stage_7.json: cannot be read (No such file or directory)\n"
+        "forward-march: stage_12.json: line 1, column 18: syntax error while parsing object key - unexpected "
+        "end of input; "
         "expected string literal\n");
     EXPECT_NE(r.err.find("4 problems"), std::string::npos) << r.err;
 }

@@ -37,8 +37,12 @@ class RecordedSession : public InAWindow {
   protected:
     // The player's own folders are this test's: a replay must leave them empty.
     std::vector<std::string> Env() const {
-        return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "HOME=" + At("home"),
-                "XDG_DATA_HOME=" + At("home/data")};
+        return {"DISPLAY=" + display_,
+                "SDL_AUDIODRIVER=dummy",
+                "HOME=" + At("home"),
+                "XDG_DATA_HOME=" + At("home/data"),
+                "XDG_CONFIG_HOME=" + At("home/config"),
+                "XDG_PICTURES_DIR="};
     }
     // The recording replayed headless; its state at the end.
     nlohmann::json Replay(const std::string& recording, std::vector<std::string> extra = {}) {
@@ -130,9 +134,10 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
 
 TEST_F(RecordedSession, F9OnTheKeyboardRecordsTheSessionSoFarAndIsNotPartOfIt) {
     if (!Installed("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
-    // In the test's folder: F9 writes into the current one.
+    // F9 writes into the folder named, here the test's own.
     Process game({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.path.string(), FM_GAME_BINARY, "--window",
-                  "640x360", "--prefs", At("prefs.json"), "--record", At("session.txt")},
+                  "640x360", "--prefs", At("prefs.json"), "--record", At("session.txt"), "--screenshot-dir",
+                  dir.path.string()},
                  Env(), dir.path);
     const std::string window =
         Trimmed(RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Forward March$"},

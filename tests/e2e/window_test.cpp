@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -115,10 +116,10 @@ TEST_F(RealWindow, RunsWithoutASoundDevice) {
 TEST_F(RealWindow, AClickOnTheButtonReachesIt) {
     if (!Installed("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
     TempDir dir;
-    // Runs until stopped; the F12 key writes its screenshots into the current folder, here `dir`.
+    // Runs until stopped; the F12 key writes its screenshots into the folder named, here `dir`.
     Process game({"sh", "-c",
                   std::string("cd '") + dir.path.string() + "' && exec '" + FM_GAME_BINARY +
-                      "' --scene Demo --window 960x540 --frames 1000000"},
+                      "' --scene Demo --window 960x540 --frames 1000000 --screenshot-dir ."},
                  Env(), dir.path);
     const std::vector<std::string> x = {"DISPLAY=" + display_};
     bool ok = false;
@@ -427,6 +428,53 @@ TEST_F(Backend, RequestedScreenshotShowsTheFrame) {
     EXPECT_EQ(p.w, 320);
     EXPECT_EQ(p.h, 180);
     EXPECT_PRED3(Near, p.At(160, 90), 0x3366CC, 2) << p.At(160, 90);
+}
+
+TEST_F(Backend, F12TakesTheFirstFreeNumberAcrossRunsAndNeverWritesOverAPicture) {
+    TempDir dir;
+    const std::filesystem::path shots = dir.path / "Pictures" / "game";
+    std::filesystem::create_directories(shots);
+    std::ofstream(shots / "shot-002.png") << "an earlier picture";
+    std::filesystem::create_symlink("/dev/null", shots / "shot-004.png");
+    // Two runs: F12 twice in the first, once in the second.
+    for (int presses : {2, 1}) {
+        SdlOptions o;
+        o.screenshotFolder = shots.string();
+        o.screenshotPrefix = "shot";
+        auto b = Open(o);
+        ASSERT_TRUE(b);
+        PreferencesStore prefs;
+        Engine engine(*b, prefs);
+        engine.RegisterScene("S", [] {
+            auto& cam = Engine::Current().CreateObject("MainCamera");
+            cam.tag = "MainCamera";
+            cam.AddComponent<Camera>().background = Color::Rgb(0x3366CC);
+        });
+        ASSERT_TRUE(engine.StartIn("S"));
+        for (int i = 0; i < presses; ++i) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F12;
+            e.key.windowID = SDL_GetWindowID(b->window());
+            SDL_PushEvent(&e);
+            engine.RunFrame();
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"shot-001.png", "shot-002.png", "shot-003.png", "shot-004.png",
+                                               "shot-005.png"}))
+        << "no picture left half-written under another name either";
+    std::ifstream earlier(shots / "shot-002.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier picture");
+    EXPECT_TRUE(std::filesystem::is_symlink(shots / "shot-004.png"));
+    for (const char* made : {"shot-001.png", "shot-003.png", "shot-005.png"}) {
+        Picture p;
+        ASSERT_TRUE(p.Load((shots / made).string())) << made << ": " << IMG_GetError();
+        EXPECT_PRED3(Near, p.At(160, 90), 0x3366CC, 2) << made;
+    }
 }
 
 TEST_F(Backend, LanguageFromTheOptionsElseTheDevice) {
