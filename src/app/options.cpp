@@ -306,17 +306,14 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-// `text` in lines of at most `width` characters, broken at blanks; each line after the first starts
-// with `indent`.
-std::string Wrap(std::string_view text, size_t width, const std::string& indent, size_t firstUsed) {
+// `items` joined by blanks, in lines of at most `width` characters, never broken inside an item; each line
+// after the first starts with `indent`, the first has `used` characters before it.
+std::string Wrap(const std::vector<std::string>& items, size_t width, const std::string& indent,
+                 size_t used) {
     std::string out;
-    size_t used = firstUsed;
     bool lineEmpty = true;
-    while (!text.empty()) {
-        const size_t blank = text.find(' ');
-        const std::string_view word = text.substr(0, blank);
-        text = blank == text.npos ? std::string_view() : text.substr(blank + 1);
-        if (!lineEmpty && used + 1 + word.size() > width) {
+    for (const std::string& item : items) {
+        if (!lineEmpty && used + 1 + item.size() > width) {
             out += "\n" + indent;
             used = indent.size();
             lineEmpty = true;
@@ -325,11 +322,21 @@ std::string Wrap(std::string_view text, size_t width, const std::string& indent,
             out += ' ';
             ++used;
         }
-        out += word;
-        used += word.size();
+        out += item;
+        used += item.size();
         lineEmpty = false;
     }
     return out;
+}
+
+std::vector<std::string> WordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+        const size_t blank = std::min(text.find(' ', at), text.size());
+        if (blank > at) words.emplace_back(text.substr(at, blank - at));
+        at = blank + 1;
+    }
+    return words;
 }
 
 }  // namespace
@@ -379,7 +386,13 @@ std::string NearestOption(std::string_view arg) {
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine out;
     AppOptions& o = out.options;
+    const bool help =
+        std::ranges::any_of(args, [](const std::string& a) { return a == "--help" || a == "-h"; });
     auto fail = [&](std::string why) {
+        if (help) {  // asked for: the help, rather than what is wrong with the rest of the line
+            out.options.help = true;
+            return out;
+        }
         out.error = std::move(why);
         return out;
     };
@@ -420,36 +433,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
 }
 
 std::string UsageText() {
-    std::string words;
-    for (const OptionSpec& o : kOptions) {
-        if (!words.empty()) words += ' ';
-        words += "[" + std::string(o.flag) + (o.value.empty() ? "" : " " + std::string(o.value)) + "]";
-    }
+    std::vector<std::string> items;
+    for (const OptionSpec& o : kOptions)
+        items.push_back("[" + std::string(o.flag) + (o.value.empty() ? "" : " " + std::string(o.value)) +
+                        "]");
     const std::string head = "usage: forward-march ";
-    // Break only between options, never inside one.
-    std::string out = head, line;
-    size_t used = head.size();
-    const std::string indent(head.size(), ' ');
-    bool first = true;
-    for (size_t at = 0; at < words.size();) {
-        const size_t close = words.find("] ", at);
-        const std::string item =
-            words.substr(at, close == std::string::npos ? std::string::npos : close + 1 - at);
-        at = close == std::string::npos ? words.size() : close + 2;
-        if (!first && used + 1 + item.size() > 100) {
-            out += "\n" + indent;
-            used = indent.size();
-            first = true;
-        }
-        if (!first) {
-            out += ' ';
-            ++used;
-        }
-        out += item;
-        used += item.size();
-        first = false;
-    }
-    return out + "\n";
+    return head + Wrap(items, 100, std::string(head.size(), ' '), head.size()) + "\n";
 }
 
 std::string HelpText(size_t columns) {
@@ -464,7 +453,7 @@ std::string HelpText(size_t columns) {
             cell.resize(kLeft, ' ');
             out += cell;
         }
-        out += Wrap(o.help, columns, indent, kLeft) + "\n";
+        out += Wrap(WordsOf(o.help), columns, indent, kLeft) + "\n";
     }
     return out;
 }

@@ -21,15 +21,15 @@ namespace {
 
 // The longest wait a line may ask for, in frames: about 31 years. Longer is surely a mistake, and the
 // count must not run out.
-constexpr long kMostWaitFrames = 60'000'000'000;
+constexpr int64_t kMostWaitFrames = 60'000'000'000;
 constexpr double kMostWaitSeconds = kMostWaitFrames / 60.0;
-constexpr long kDefaultAwait = 60 * 60;  // frames a wait-shown or wait-scene takes at most, if not told
+constexpr int64_t kDefaultAwait = 60 * 60;  // frames a wait-shown or wait-scene takes at most, if not told
 
 // Seconds of a wait as frames, when it is a number of seconds that can be counted.
-bool WaitSeconds(std::string_view s, long& frames) {
+bool WaitSeconds(std::string_view s, int64_t& frames) {
     double seconds = 0;
     if (!fm::ParseNumber(s, seconds, 0.0, kMostWaitSeconds)) return false;
-    frames = std::lround(seconds * 60.0);
+    frames = std::llround(seconds * 60.0);
     return true;
 }
 
@@ -103,7 +103,7 @@ bool ReadLine(std::string_view text, size_t& at, std::string_view& raw, size_t l
 }
 
 // Frames as the seconds a script line gives them: 1800 frames are "30".
-std::string Seconds(long frames) {
+std::string Seconds(int64_t frames) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(frames) / 60.0);
     return text;
@@ -215,7 +215,7 @@ void ScriptRunner::Command::SetAt(fm::Vec2 p) {
     std::memcpy(payload, xy, sizeof xy);
 }
 
-static_assert(sizeof(int64_t) == sizeof(double) && sizeof(long) == sizeof(int64_t));
+static_assert(sizeof(int64_t) == sizeof(double));
 
 bool LanguageCode(const std::string& code) {
     size_t letters = 0;
@@ -305,7 +305,7 @@ std::string Wants(std::string_view verb, std::string_view what) {
 }  // namespace
 
 bool ScriptRunner::TakeSeconds(const Verb& v, const Words& w, std::string& why) {
-    long frames = 0;
+    int64_t frames = 0;
     if (w.args.size() != 1 || !WaitSeconds(w.args[0], frames)) {
         why = Wants(v.name, v.wants) + " (at most " + Seconds(kMostWaitFrames) + " s)";
         return false;
@@ -317,8 +317,8 @@ bool ScriptRunner::TakeSeconds(const Verb& v, const Words& w, std::string& why) 
 }
 
 bool ScriptRunner::TakeFrames(const Verb& v, const Words& w, std::string& why) {
-    long frames = 0;
-    if (w.args.size() != 1 || !fm::ParseNumber(w.args[0], frames, 0L, kMostWaitFrames)) {
+    int64_t frames = 0;
+    if (w.args.size() != 1 || !fm::ParseNumber(w.args[0], frames, int64_t{0}, kMostWaitFrames)) {
         why = Wants(v.name, v.wants) + " (at most " + std::to_string(kMostWaitFrames) + ")";
         return false;
     }
@@ -393,7 +393,7 @@ bool ScriptRunner::TakeFocus(const Verb& v, const Words& w, std::string& why) {
 }
 
 bool ScriptRunner::TakeAwaited(const Verb& v, const Words& w, std::string& why) {
-    long frames = kDefaultAwait;
+    int64_t frames = kDefaultAwait;
     if (w.args.empty() || w.args.size() > 2 || (w.args.size() == 2 && !WaitSeconds(w.args[1], frames))) {
         why = std::string(v.name) + " wants a name and at most seconds after it, such as " +
               std::string(v.name) + " " + std::string(v.wants) + " (at most " + Seconds(kMostWaitFrames) +
@@ -408,9 +408,9 @@ bool ScriptRunner::TakeAwaited(const Verb& v, const Words& w, std::string& why) 
 }
 
 bool ScriptRunner::TakeFrame(const Verb& v, const Words& w, std::string& why) {
-    long n = 0;
+    int64_t n = 0;
     double seconds = 0;
-    if (w.args.empty() || w.args.size() > 2 || !fm::ParseNumber(w.args[0], n, 1L, kMostWaitFrames) ||
+    if (w.args.empty() || w.args.size() > 2 || !fm::ParseNumber(w.args[0], n, int64_t{1}, kMostWaitFrames) ||
         (w.args.size() == 2 &&
          !fm::ParseNumber(w.args[1], seconds, 0.0, double(std::numeric_limits<float>::max())))) {
         why = Wants(v.name, v.wants);
@@ -447,9 +447,9 @@ bool ScriptRunner::TakeKeyName(const Verb& v, const Words& w, std::string& why) 
 }
 
 bool ScriptRunner::TakeScreen(const Verb& v, const Words& w, std::string& why) {
-    long width = 0, height = 0;
-    if (w.args.size() != 2 || !fm::ParseNumber(w.args[0], width, 1L, 16384L) ||
-        !fm::ParseNumber(w.args[1], height, 1L, 16384L)) {
+    int64_t width = 0, height = 0;
+    if (w.args.size() != 2 || !fm::ParseNumber(w.args[0], width, int64_t{1}, int64_t{16384}) ||
+        !fm::ParseNumber(w.args[1], height, int64_t{1}, int64_t{16384})) {
         why = Wants(v.name, v.wants);
         return false;
     }
@@ -645,7 +645,7 @@ void ScriptRunner::RunFrameStart() {
             if (++awaited_ > waits_[awaiting_->text()].frames) {
                 const Command& c = *awaiting_;
                 awaiting_ = nullptr;
-                const long most = waits_[c.text()].frames;
+                const int64_t most = waits_[c.text()].frames;
                 Fail(c, c.kind == Kind::WaitShown
                             ? "no object named " + fm::Quoted(TextOf(c)) + " was shown within " +
                                   Seconds(most) + " s"
@@ -744,7 +744,7 @@ bool ScriptRunner::Run(const Command& c) {
             QueueFocus(static_cast<fm::FocusEvent>(c.small));
             return true;
         case Kind::AtFrame: {
-            const long now = static_cast<long>(engine_->clock().frame) + 1;  // the frame now starting
+            const int64_t now = static_cast<int64_t>(engine_->clock().frame) + 1;  // the frame now starting
             if (now > c.frames()) {
                 Fail(c, "frame " + std::to_string(c.frames()) + " has passed: this is frame " +
                             std::to_string(now));

@@ -66,7 +66,7 @@ struct ScriptOptions {
 
 // What a script does beyond the engine's input queue; main wires these to the session's back end.
 struct ScriptHooks {
-    std::function<void(double seconds)> frameSeconds;    // `frame N SECONDS`: this frame lasts that long
+    std::function<void(double seconds)> frameSeconds;    // `frame N SECONDS`: this frame lasts that int64_t
     std::function<void(fm::Vec2 size)> screen;           // `screen W H` once the game runs
     std::function<void(const fm::InputEvents&)> queued;  // the input the script gave this frame
 };
@@ -132,7 +132,7 @@ class ScriptRunner {
         uint32_t line = 0;
         unsigned char payload[8] = {};  // the frames, the seconds, the point or the text, by kind
 
-        long frames() const { return Get<int64_t>(); }
+        int64_t frames() const { return Get<int64_t>(); }
         double seconds() const { return Get<double>(); }
         fm::Vec2 at() const;
         uint32_t text() const { return Get<uint32_t>(); }  // into texts_, or (waits) into waits_
@@ -144,7 +144,7 @@ class ScriptRunner {
     };
     struct Wait {
         uint32_t text;
-        long frames;  // at most
+        int64_t frames;  // at most
     };
     struct Verb;
     struct Words;
@@ -197,9 +197,9 @@ class ScriptRunner {
     std::unordered_set<std::string> savedKeys_;           // while loading: the keys of `save` lines
     uint32_t line_ = 0;                                   // while loading: the line being read
     size_t next_ = 0;
-    long waitFrames_ = 0;
+    int64_t waitFrames_ = 0;
     const Command* awaiting_ = nullptr;  // the wait-shown or wait-scene under way
-    long awaited_ = 0;                   // frames it has waited so far
+    int64_t awaited_ = 0;                // frames it has waited so far
     bool upPending_ = false;
     fm::Vec2 upAt_;
     std::string keyUpPending_;  // the key of `key NAME`, released at the next frame
@@ -211,6 +211,6 @@ class ScriptRunner {
     ScriptOptions options_;
     ScriptHooks hooks_;
     fm::InputEvents given_;     // what the script queued in this frame, for hooks_.queued
-    long lowestFrame_ = 1;      // while loading: the earliest frame the next line can run in
+    int64_t lowestFrame_ = 1;   // while loading: the earliest frame the next line can run in
     bool optionsOver_ = false;  // while loading: a command came, so no option may follow
 };

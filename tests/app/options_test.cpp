@@ -13,6 +13,7 @@
 #include "app/app_setup.h"
 #include "app/capture_folder.h"
 #include "app/script_runner.h"
+#include "app_fixture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -89,6 +90,39 @@ TEST(Options, TheHelpHoldsTheUsageAndEveryOptionWithItsWords) {
     }
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;
+}
+
+// The program itself: --help and -h print the usage and the table on stdout and end well, whatever else
+// the line holds; a mistyped option ends with code 2, its name and the nearest one.
+TEST_F(App, HelpPrintsTheTableAndAMistypedOptionIsNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* out;  // on stdout
+        const char* err;  // on stderr
+    } cases[] = {
+        {{"--help"}, 0, "usage: forward-march [--help] [--version]", ""},
+        {{"-h"}, 0, "  --watch                     with `--mission`: every saved change", ""},
+        {{"--frames", "3", "-h", "--bogus"}, 0, "options:\n", ""},
+        {{"--frmaes", "3"},
+         2,
+         "",
+         "forward-march: command line: unknown option \"--frmaes\"; did you mean --frames?"},
+        {{"--mision", "3"}, 2, "", "did you mean --mission?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(Read("stdout.txt").find(c.out), std::string::npos) << Read("stdout.txt");
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.code == 0) {
+            EXPECT_EQ(Read("stdout.txt"), HelpText());
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find("usage: forward-march"), std::string::npos) << r.err;
+        }
+    }
 }
 
 TEST(Options, EveryScriptCommandIsInTheScriptOptionsHelp) {

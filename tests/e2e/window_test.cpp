@@ -182,6 +182,15 @@ class Backend : public RealWindow {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    // A scene that is only its camera's blue background.
+    static bool StartInBlue(Engine& engine) {
+        engine.RegisterScene("S", [] {
+            auto& o = Engine::Current().CreateObject("MainCamera");
+            o.tag = "MainCamera";
+            o.AddComponent<Camera>().background = Color::Rgb(0x3366CC);
+        });
+        return engine.StartIn("S");
+    }
     static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = type;
@@ -413,12 +422,7 @@ TEST_F(Backend, RequestedScreenshotShowsTheFrame) {
     PreferencesStore prefs;
     {
         Engine engine(*b, prefs);
-        engine.RegisterScene("S", [] {
-            auto& o = Engine::Current().CreateObject("MainCamera");
-            o.tag = "MainCamera";
-            o.AddComponent<Camera>().background = Color::Rgb(0x3366CC);
-        });
-        ASSERT_TRUE(engine.StartIn("S"));
+        ASSERT_TRUE(StartInBlue(engine));
         engine.RunFrame();
         EXPECT_TRUE(b->RequestScreenshot(file));
         engine.RunFrame();
@@ -445,12 +449,7 @@ TEST_F(Backend, F12TakesTheFirstFreeNumberAcrossRunsAndNeverWritesOverAPicture) 
         ASSERT_TRUE(b);
         PreferencesStore prefs;
         Engine engine(*b, prefs);
-        engine.RegisterScene("S", [] {
-            auto& cam = Engine::Current().CreateObject("MainCamera");
-            cam.tag = "MainCamera";
-            cam.AddComponent<Camera>().background = Color::Rgb(0x3366CC);
-        });
-        ASSERT_TRUE(engine.StartIn("S"));
+        ASSERT_TRUE(StartInBlue(engine));
         for (int i = 0; i < presses; ++i) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
