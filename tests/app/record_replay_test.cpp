@@ -118,6 +118,27 @@ TEST_F(Replays, F9RecordsTheSessionSoFarIntoTheNextFreeNumber) {
     EXPECT_EQ(Hash("replay.json"), Hash("stop.json"));
 }
 
+// A recording made on a save of 220 000 keys (4 MB, the most a save may hold): each key is looked up once,
+// so one given twice is found at its line, and a whole one replays with every key.
+TEST_F(Replays, ARecordingOnAHugeSaveFindsAKeyGivenTwiceAndReplaysWithEveryKey) {
+    constexpr int kKeys = 220'000;
+    std::string saves = "recording 1\n";
+    for (int i = 0; i < kKeys; ++i)
+        saves += "save \"k" + std::to_string(i) + "\" int " + std::to_string(i) + "\n";
+    Write("twice.txt", saves + "save \"k7\" int 8\nquit\n");
+    Result r = Run({"--script", "twice.txt"}, false);
+    EXPECT_EQ(r.code, 3) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("twice.txt line " + std::to_string(kKeys + 2) + ": save \"k7\" is given twice"),
+              std::string::npos)
+        << r.err.substr(0, 2000);
+
+    Write("whole.txt", saves + "frame 3\ndump whole.json\nquit\n");
+    r = Run({"--script", "whole.txt"}, false);
+    ASSERT_EQ(r.code, 0) << r.err.substr(0, 2000);
+    EXPECT_EQ(Json("whole.json")["frame"], 2);  // at the start of frame 3: the end of frame 2
+    EXPECT_FALSE(fs::exists(At("home/data"))) << "kept in memory";
+}
+
 TEST_F(Replays, ADamagedRecordingIsNamedByFileAndLineAndNothingSavedChanges) {
     const std::string good =
         "recording 1\nseed 1\nframe 30\ndown 10 10\nframe 31\nup 10 10\nframe 40\nquit\n";

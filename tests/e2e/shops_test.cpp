@@ -32,13 +32,18 @@ class ShopsInAWindow : public ::testing::Test {
         display_ = d.name();
     }
 
-    // The newest whole dump (one being written is skipped).
+    // The newest whole dump: the game rewrites it ten times a second, and one caught half-written is read
+    // again a moment later.
     json State() const {
-        std::ifstream in(dir_.path / "state.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        json j = json::parse(text.str(), nullptr, false);
-        return j.is_discarded() ? json::object() : j;
+        for (int tries = 0; tries < 100; ++tries) {
+            std::ifstream in(dir_.path / "state.json");
+            std::stringstream text;
+            text << in.rdbuf();
+            json j = json::parse(text.str(), nullptr, false);
+            if (!j.is_discarded()) return j;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return json::object();
     }
     bool WaitFor(const std::function<bool(const json&)>& done, double seconds) const {
         return WaitUntil(
