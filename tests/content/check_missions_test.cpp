@@ -87,11 +87,13 @@ TEST(CheckMissions, AHostileCopyIsRefusedInAFewLines) {
     const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'");
     EXPECT_EQ(r.code, 1) << r.err;
     const std::string nested = "has lists and objects nested more than 100 deep; it is not read\n";
-    std::string expected = "stage_1.json: " + nested + "stage_2.json: " + nested;
-    for (int i = 0; i < 100; ++i) expected += "stage_3.json: theme: given twice (the first one is used)\n";
-    expected += "stage_3.json: more problems follow; only the first 100 are listed\n";
-    expected += "stage_4.json: props: has 10001 entries; it should have at most 400\n";
-    expected += "stage_5.json: enemies: has 100000 entries; it should have at most 400\n";
+    const std::string at = "forward-march: ";  // each line as a report writes it
+    std::string expected = at + "stage_1.json: " + nested + at + "stage_2.json: " + nested;
+    for (int i = 0; i < 100; ++i)
+        expected += at + "stage_3.json: theme: given twice (the first one is used)\n";
+    expected += at + "stage_3.json: more problems follow; only the first 100 are listed\n";
+    expected += at + "stage_4.json: props: has 10001 entries; it should have at most 400\n";
+    expected += at + "stage_5.json: enemies: has 100000 entries; it should have at most 400\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_NE(r.err.find("105 problems"), std::string::npos) << r.err;
 }
