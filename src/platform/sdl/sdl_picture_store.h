@@ -31,7 +31,7 @@ class PictureStore {
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path EntryFile(uint64_t content, int w, int h) const;
-    // The default folder: $XDG_CACHE_HOME/forward-march, else ~/.cache/forward-march; empty when neither
+    // The default folder: $XDG_CACHE_HOME/<application>, else ~/.cache/<application>; empty when neither
     // is known.
     static std::filesystem::path DefaultFolder(const std::string& application);
 

@@ -1,13 +1,14 @@
 // The upgrade screen: what each button shows, the dialog's texts and its buy button, the purchase rules
 // in stars, presses ignored while the dialog is open or the scene is being left, and the map's marker
 // after leaving.
+#include "menus/screen_shop.h"
+
 #include <cstdlib>
 
 #include "core/icons.h"
 #include "core/state_dump.h"
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
-#include "menus/screen_shop.h"
 #include "platform/tween.h"
 #include "shops_fixture.h"
 

@@ -1,11 +1,12 @@
 // Hazards of the battlefield: boxes that burst into coins, and electric barriers that strike the hero once
 // unless a thrown knife has switched off their switch box.
+#include "enemies/hazards.h"
+
 #include "abilities/btn_knife.h"
 #include "battle_fixture.h"
 #include "content/ability_buttons.h"
 #include "content/hazard_rigs.h"
 #include "enemies/e_hp.h"
-#include "enemies/hazards.h"
 
 namespace {
 

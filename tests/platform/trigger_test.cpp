@@ -1,4 +1,6 @@
 // Physics steps on game time, trigger areas and the overlap query.
+#include "platform/trigger.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/trigger.h"
 #include "world.h"
 
 namespace fm {

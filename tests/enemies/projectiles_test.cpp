@@ -1,11 +1,12 @@
 // What enemies throw: the arcs of grenades, barrels and mines and their blast, knives and rockets with
 // their hit range, and the throwing parts of attack animations, on the real battlefield.
+#include "enemies/projectiles.h"
+
 #include <cmath>
 
 #include "battle_fixture.h"
 #include "content/hazard_rigs.h"
 #include "enemies/hazards.h"
-#include "enemies/projectiles.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The frame loop on the headless back end: the order of the phases, the first calls of new objects,
 // shown/hidden calls, destruction at the end of the frame, scene loads and repeatable runs.
+#include "platform/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 
 #include "platform/animator.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/report.h"

@@ -1,10 +1,11 @@
 // The machine-gun button: the rounds and pictures the upgrade and equipment levels give, the hero
 // switched to the machine gun from the press until the pointer is let go anywhere, a round a shot, and
 // the last round ending the mode and greying the button for the rest of the mission.
+#include "abilities/btn_machine.h"
+
 #include <string>
 
 #include "abilities/btn_dog.h"
-#include "abilities/btn_machine.h"
 #include "abilities_fixture.h"
 #include "core/state_dump.h"
 

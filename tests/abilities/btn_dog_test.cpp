@@ -1,10 +1,11 @@
 // The dog button and its dogs: the count and pictures the upgrade and equipment levels give, a press
 // that sends one dog until none is left, the dog's run in from the left and out on the right, and its
 // five bites, shared by the enemies it runs into.
+#include "abilities/btn_dog.h"
+
 #include <string>
 #include <vector>
 
-#include "abilities/btn_dog.h"
 #include "abilities_fixture.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Rasterised pictures kept on disk between runs: a later run reads what an earlier one made, and an entry
 // that is damaged, stale or for a picture since changed is never trusted but made again; a folder that
 // cannot be written to changes nothing but the time a start takes.
+#include "platform/sdl/sdl_picture_store.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 
 #include "draw_fixture.h"
 #include "platform/report.h"
-#include "platform/sdl/sdl_picture_store.h"
 #include "platform/sdl/sdl_rasteriser.h"
 
 namespace fm::test {

@@ -1,4 +1,6 @@
 // Fonts for the SDL back end: where they are found, what a missing one says, and that Russian renders.
+#include "platform/sdl/sdl_text.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -6,8 +8,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "platform/sdl/sdl_text.h"
 
 namespace fm::sdl {
 namespace {

@@ -1,10 +1,10 @@
 // Texture pages: where pictures go, the room freed pictures leave, and pages that go when empty.
+#include "platform/sdl/sdl_atlas.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/sdl/sdl_atlas.h"
 
 namespace fm::test {
 namespace {

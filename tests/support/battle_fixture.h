@@ -1,5 +1,6 @@
-// The game started up to the map, then a battle built on the real battlefield with the figures a test
-// places, and what the battle tests look at.
+// The game started up to the map, then a battle: one built on the real battlefield with the figures a
+// test places, or a shipped mission entered as the map's attack button enters it; and what the tests of
+// the battle, its figures, its abilities and its screens look at.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include "content/battlefield.h"
 #include "enemies/e_base.h"
 #include "game_fixture.h"
+#include "menus/report_screen.h"
+#include "menus/tutorial_screen.h"
 
 struct BattleFixture : ::testing::Test {
     fm::PreferencesStore store;
@@ -25,6 +28,15 @@ struct BattleFixture : ::testing::Test {
     Player& hero() { return *gm().player; }
     Pool& pool() { return *gm().pool; }
 
+    // Mission `n` with its counters cleared and the battle running, as the map's attack button starts it.
+    void Enter(int n) {
+        gm().curLevel = n;
+        gm().isPlay = true;
+        gm().freeExp = gm().max_enemies = gm().cur_enemies = gm().cur_money = 0;
+        game.engine.LoadScene("Stage_" + std::to_string(n));
+        game.Frames(2);
+        ASSERT_EQ(game.scene(), "Stage_" + std::to_string(n));
+    }
     // A battle of mission `level` on `frame`, with what `place` puts on it; it runs from the first frame,
     // as one started from the map's attack button does.
     void Start(std::function<void(LevelManager&)> place, fm::BattlefieldFrame frame = {}, int level = 1) {
@@ -61,9 +73,21 @@ struct BattleFixture : ::testing::Test {
         return out;
     }
     void Seconds(float s) { game.Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    // The object of that name; a test that needs it asserts it is there.
+    fm::SceneObject* Find(const std::string& name) { return game.engine.FindByName(name); }
     bool Shown(const std::string& name) {
         fm::SceneObject* o = game.engine.FindByName(name);
         return o && o->activeInHierarchy();
+    }
+    float timeScale() const { return game.engine.clock().timeScale; }
+
+    // The report panel.
+    ReportScreen& report() { return *Find("report")->GetComponent<ReportScreen>(); }
+    // A press on the report's area, anywhere: its middle.
+    void TapReport() { game.Tap("report"); }
+    // Runs frames until the report's count is done; false if it never was.
+    bool CountDone(int limit = 2000) {
+        return game.RunUntil([&] { return report().isEnd; }, limit);
     }
     // Copies of a pool list that are in use.
     static int InUse(const std::vector<fm::Ref<fm::SceneObject>>& list) {

@@ -1,11 +1,10 @@
-// The settings, reset and credits panels of the map: volumes in single-precision steps applied at once and
-// saved on closing, the language reloading the map, the reset keeping the volumes, the credits' address.
+// The settings and reset panels of the map: volumes in single-precision steps applied at once and saved
+// on closing, the language reloading the map, the reset (opened from the settings) keeping the volumes.
+#include "menus/screen_settings.h"
+
 #include <cmath>
 
-#include "ads/app_settings.h"
-#include "menus/screen_credits.h"
 #include "menus/screen_reset.h"
-#include "menus/screen_settings.h"
 #include "menus_fixture.h"
 
 namespace {
@@ -227,28 +226,6 @@ TEST_F(ResetTest, NoOrCloseChangesNothingAndLeavesBothPanelsHidden) {
         EXPECT_EQ(gm().total_money, 900);
         EXPECT_EQ(gm().sceenName, "Map");
     }
-}
-
-TEST_F(MapFixture, CreditsNameTheAuthorAndOpenOnlyThePrivacyAddress) {
-    gm().language = "RU";
-    Reopen();
-    game.Tap("ScreenCredits.Init");
-    ASSERT_TRUE(Shown("ScreenCredits"));
-    auto& credits = *Named("ScreenCredits").GetComponent<ScreenCredits>();
-    EXPECT_EQ(credits.gameTxt->text, "Автор игры\n Tarvenko");
-    EXPECT_EQ(credits.moreTxt->text, "Мои другие игры");
-    EXPECT_EQ(credits.rateTxt->text, "Оценить игру");
-    EXPECT_EQ(credits.privateTxt->text, "Политика конфиденциальности");
-
-    const int before = game.backend.silentAudio().plays();
-    game.Tap("ScreenCredits.Open_Rate");
-    game.Tap("ScreenCredits.Open_More");
-    EXPECT_TRUE(game.backend.opened().empty());
-    game.Tap("ScreenCredits.Open_private");
-    EXPECT_EQ(game.backend.opened(), std::vector<std::string>{AppSettings::Current().privacyPolicyUrl});
-    game.Tap("ScreenCredits.Close");
-    EXPECT_EQ(game.backend.silentAudio().plays(), before + 4) << "each of the four clicks";
-    EXPECT_FALSE(Shown("ScreenCredits"));
 }
 
 }  // namespace

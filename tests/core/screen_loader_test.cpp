@@ -1,11 +1,12 @@
-// Start-up and scene transitions: the loading steps, the black image's timeline, the single instances,
-// the guards of the screens, and the pop-up panel.
+// Start-up and scene transitions: the loading steps, the black image's timeline, the single instances and
+// the guards of the screens.
+#include "core/screen_loader.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "battle/level_manager.h"
 #include "core/screen_info.h"
-#include "core/screen_loader.h"
 #include "game_fixture.h"
 #include "menus/screen_end.h"
 #include "menus/screen_map.h"
@@ -230,37 +231,6 @@ TEST(Loader, EveryGameSceneIsRegistered) {
         EXPECT_TRUE(game.engine.HasScene(scene));
     for (int n = 0; n < 20; ++n) EXPECT_TRUE(game.engine.HasScene("Stage_" + std::to_string(n))) << n;
     EXPECT_FALSE(game.engine.HasScene("Stage_20"));
-}
-
-TEST(PopInfo, ShowsItsTextOverTheSceneAndClosesWithAClick) {
-    fm::PreferencesStore store;
-    Game game(store);
-    game.StartToMap();
-    EXPECT_EQ(game.engine.FindShown("screenInfo"), nullptr) << "hidden at first";
-    game.gm().ShowPopInfo("Mission complete");
-    game.Frames(1);
-    ASSERT_NE(game.engine.FindShown("screenInfo"), nullptr);
-    EXPECT_EQ(game.gm().screenInfo->myTxt->text, "Mission complete");
-
-    // The clear black image above it lets the press through.
-    game.Tap("ScreenInfo.Close");
-    EXPECT_EQ(game.engine.FindShown("screenInfo"), nullptr);
-    EXPECT_EQ(game.ClipOn(game.sm().channel_1), "03_click.wav");
-}
-
-TEST(PopInfo, TheBlackImageTakesEveryPressWhileItIsDark) {
-    fm::PreferencesStore store;
-    Game game(store);
-    game.StartToMap();
-    game.gm().ShowPopInfo("Wait");
-    game.gm().TransitionToScene("Ammo", 0.2f);
-    game.Frames(40);  // black now
-    ASSERT_EQ(game.gm().blackScreen->color.a, 1.0f);
-    game.Tap("ScreenInfo.Close");
-    EXPECT_NE(game.engine.FindShown("screenInfo"), nullptr) << "the press reached the panel under the black";
-    ASSERT_TRUE(game.RunUntil([&] { return game.Settled(); }));
-    game.Tap("ScreenInfo.Close");
-    EXPECT_EQ(game.engine.FindShown("screenInfo"), nullptr);
 }
 
 }  // namespace

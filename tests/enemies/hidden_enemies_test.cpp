@@ -1,10 +1,11 @@
 // Hidden enemies: behind a door or a window, under the snow, in a car and above the field. Each waits
 // out of the fight, comes out when the camera is near and only then takes damage.
+#include "enemies/hidden_enemies.h"
+
 #include <cmath>
 #include <functional>
 
 #include "enemies/e_hp.h"
-#include "enemies/hidden_enemies.h"
 #include "enemies/machine_gunners.h"
 #include "kinds_fixture.h"
 #include "platform/camera.h"

@@ -1,8 +1,9 @@
 // --assets DIR: art and missions are read from DIR; sounds too, but only when DIR has its own.
+#include "platform/assets.h"
+
 #include <gtest/gtest.h>
 
 #include "assets_copy.h"
-#include "platform/assets.h"
 #include "platform/resources.h"
 
 namespace {

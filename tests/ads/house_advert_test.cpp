@@ -1,8 +1,9 @@
 // The two advert services: the offline one never loads; the house advert loads after its delay, covers
 // the game while shown and raises its closed event once, even when the handler destroys it.
+#include "ads/house_advert.h"
+
 #include <gtest/gtest.h>
 
-#include "ads/house_advert.h"
 #include "core/back_key.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"

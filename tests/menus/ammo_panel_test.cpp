@@ -1,8 +1,9 @@
 // The equipment screen: what each row shows on a new game and after purchases, locked rows, the top
 // level, prices stored for the map's marker, one purchase per press, and odd loaded levels.
+#include "menus/ammo_panel.h"
+
 #include "core/icons.h"
 #include "core/state_dump.h"
-#include "menus/ammo_panel.h"
 #include "menus/screen_upgrade.h"
 #include "platform/tween.h"
 #include "shops_fixture.h"

@@ -1,0 +1,40 @@
+// The ending: its texts in the language of the game, the sky scrolling by frames, and the button back to
+// the map.
+#include "menus/screen_end.h"
+
+#include "battle_fixture.h"
+#include "platform/render.h"
+
+namespace {
+
+using EndTest = BattleFixture;
+
+TEST_F(EndTest, TheSkyScrollsWithoutEndAndTheButtonLeadsToTheMap) {
+    gm().curLevel = 20;
+    gm().language = "RU";
+    game.engine.LoadScene("End");
+    game.Frames(2);
+    ASSERT_EQ(game.scene(), "End");
+    ScreenEnd& end = *Find("ScreenEnd")->GetComponent<ScreenEnd>();
+    EXPECT_EQ(end.victoryTxt->text, "ПОБЕДА!");
+    EXPECT_EQ(end.thanksTxt->text, "Спасибо за игру!");
+    gm().language = "EN";
+    end.Translate();
+    EXPECT_EQ(end.victoryTxt->text, "VICTORY!");
+    EXPECT_EQ(end.thanksTxt->text, "Thank you for playing");
+
+    const fm::SpriteRenderer& sky = *Find("End_Back")->GetComponent<fm::SpriteRenderer>();
+    const float x = sky.material.textureOffset.x;
+    fm::Time::SetTimeScale(0);  // frames, not game time
+    game.Frames(500);
+    EXPECT_NEAR(sky.material.textureOffset.x - x, 1.0f, 1e-3f) << "0.002 of the picture a frame";
+    EXPECT_EQ(sky.material.textureOffset.y, 0.0f);
+    fm::Time::SetTimeScale(1);
+
+    game.Tap("ScreenEnd.Quit");
+    EXPECT_EQ(gm().sceenName, "Map");
+    ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Map" && game.Settled(); }, 300));
+    EXPECT_FALSE(Shown("ScreenMap.StartLevel")) << "nothing more to play";
+}
+
+}  // namespace
