@@ -7,6 +7,7 @@
 #include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/palette.h"
+#include "core/texts.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -14,9 +15,7 @@ namespace {
 
 // The poster's plate, in the interface language of the moment.
 std::vector<std::string> Caption() {
-    const bool ru = GameManager::instance && GameManager::instance->language == "RU";
-    if (ru) return {"Вперёд, марш!", "Двадцать миссий, один солдат. Играй сейчас!"};
-    return {"Forward March", "Twenty missions, one soldier. Play now!"};
+    return {Tr("advert.title"), Tr("advert.line")};
 }
 
 }  // namespace

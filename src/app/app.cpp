@@ -57,7 +57,7 @@ std::string PlayerPrefsFile() {
 // writes it.
 int CheckMissions() {
     fm::RegisterPlaceableKinds();
-    const fm::ContentProblems problems = fm::CheckMissions();
+    const fm::ContentProblems problems = fm::CheckContent();
     for (const fm::ContentProblem& p : problems) std::printf("forward-march: %s\n", p.Text().c_str());
     const std::string folder = (fm::AssetsFolder() / "missions").string();
     fm::Report(folder, problems.empty() ? "every mission is good"

@@ -77,7 +77,7 @@ void MissionDriver::Look(GameManager& gm) {
     if (!load.ok()) {
         // The battle on the screen goes on, on the last good layout.
         fm::ReportProblems(load.problems);
-        gm.ShowPopInfo(fm::CannotStartMessage(mission_, load.problems, gm.language));
+        gm.ShowPopInfo(fm::CannotStartMessage(mission_, load.problems));
         pending_ = false;
         return;
     }

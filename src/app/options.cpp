@@ -137,7 +137,7 @@ constexpr OptionSpec kOptions[] = {
      .kind = V::Folder,
      .set = [](AppOptions& o, const OptionValue& v) { o.assets = v.text; },
      .help = "read the game's content from DIR instead of the installed assets: `art/`, `missions/`, "
-             "`settings.json`, and `sounds/` when DIR has one"},
+             "`text/`, `settings.json`, and `sounds/` when DIR has one"},
     {.flag = "--frame-stats",
      .set = [](AppOptions& o, const OptionValue&) { o.frameStats = true; },
      .help = "at exit, print `first-frame-ms N` (from the start of the process to the first frame on the "
@@ -147,8 +147,8 @@ constexpr OptionSpec kOptions[] = {
              "memory held at once) and, in a window, `pictures rasterised N from-cache M`"},
     {.flag = "--check-missions",
      .set = [](AppOptions& o, const OptionValue&) { o.checkMissions = true; },
-     .help = "check every mission file (with `--assets`, those of DIR), print one line per problem, exit 0 "
-             "if all are good, 1 if not"},
+     .help = "check every mission file and the texts of both languages (with `--assets`, those of DIR), "
+             "print one line per problem, exit 0 if all are good, 1 if not"},
     {.flag = "--autoplay",
      .value = "[full|passive]",
      .kind = V::Style,

@@ -5,6 +5,7 @@
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
+#include "core/texts.h"
 #include "menus/ammo_panel.h"
 #include "menus/screen_upgrade.h"
 
@@ -83,12 +84,10 @@ AmmoPanel& BuildRow(SceneObject& parent, const Row& row, Vec2 at) {
 
 void BuildAmmoScene() {
     ScreenUpgrade* screen = nullptr;
-    const ShopFrame frame = BuildShopScreen<ScreenUpgrade>("ScreenUpgrade",
-                                                           {.title_ru = "Снаряжение",
-                                                            .title_en = "Equipment",
-                                                            .counterIcon = "UI/IconCoin",
-                                                            .counterName = "moneyNum"},
-                                                           screen, &ScreenUpgrade::Quit);
+    const ShopFrame frame = BuildShopScreen<ScreenUpgrade>(
+        "ScreenUpgrade",
+        {.title = TextKey("map.equipment"), .counterIcon = "UI/IconCoin", .counterName = "moneyNum"}, screen,
+        &ScreenUpgrade::Quit);
     screen->moneyNum = *frame.counter;
     SceneObject& rows =
         UIElement("Rows", *frame.canvas,

@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/screen_info.h"
 #include "core/screen_loader.h"
+#include "core/texts.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -85,7 +86,8 @@ void BuildSoundManager(const GameManager& gm) {
 }
 
 void BuildLoadingScreen() {
-    const bool ru = LanguageForDevice() == "RU";
+    // GameManager takes the device's language only in its first step: the screen speaks it already.
+    const std::string language = LanguageForDevice();
     SceneObject& root = CanvasRoot("ScreenLoader", 0);
     auto& loader = root.AddComponent<ScreenLoader>();
 
@@ -94,12 +96,12 @@ void BuildLoadingScreen() {
     AddImage(emblem, "Loader/Emblem").preserveAspect = true;
 
     Caption(root, {.name = "Title",
-                   .text = ru ? "Вперёд, марш!" : "Forward March",
+                   .text = Tr("loader.title", language),
                    .size = {1600, 150},
                    .offset = {0, -110},
                    .font = 120});
     Caption(root, {.name = "Loading",
-                   .text = ru ? "Загрузка…" : "Loading…",
+                   .text = Tr("loader.loading", language),
                    .anchor = {0.5f, 0.0f},
                    .size = {900, 60},
                    .offset = {0, 250},

@@ -119,18 +119,22 @@ class Pulse : public Script {
     }
 };
 
-// The language buttons of the settings panel: the language in use is lit, the other one dimmed.
+// The language buttons of the settings panel: the language in use is lit, the others dimmed.
 class LanguageMark : public Script {
   public:
-    Ref<Image> ru, en;
+    struct Button {
+        Ref<Image> image;
+        std::string code;  // the language it sets
+    };
+    std::vector<Button> buttons;
     void OnShown() override { Mark(); }
     void OnFrame() override { Mark(); }
     void Mark() {
         const GameManager* gm = GameManager::instance;
         const std::string lang = gm ? gm->language : "";
         const Color on = Color::White(), off{0.62f, 0.64f, 0.6f, 1};
-        if (ru) ru->color = lang == "RU" ? on : off;
-        if (en) en->color = lang == "EN" ? on : off;
+        for (const Button& b : buttons)
+            if (b.image) b.image->color = lang == b.code ? on : off;
     }
 };
 
@@ -380,8 +384,8 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
         return *b.GetComponent<Image>();
     };
     auto& mark = root.AddComponent<LanguageMark>();
-    mark.ru = language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru);
-    mark.en = language("ScreenSettings.En", "EN", -180, &ScreenSettings::En);
+    mark.buttons.push_back({language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru), "RU"});
+    mark.buttons.push_back({language("ScreenSettings.En", "EN", -180, &ScreenSettings::En), "EN"});
 
     SceneObject& reset = Control(*panel,
                                  {.name = "ScreenSettings.Open_Reset_Data",

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/campaign.h"
+#include "core/texts.h"
 #include "platform/assets.h"
 #include "platform/report.h"
 #include "platform/resources.h"
@@ -519,15 +520,10 @@ ContentProblems CheckMissions(const MissionOptions& options) {
     return out;
 }
 
-std::string CannotStartMessage(int n, const ContentProblems& problems, std::string_view language) {
-    const bool ru = language == "RU";
-    std::string out = ru ? "Миссия " + std::to_string(n) + " не может начаться:"
-                         : "Mission " + std::to_string(n) + " cannot start:";
+std::string CannotStartMessage(int n, const ContentProblems& problems) {
+    std::string out = Tr("map.cannotStart", {{"n", std::to_string(n)}});
     if (!problems.empty()) out += "\n" + problems.front().Text();
-    if (problems.size() > 1) {
-        const std::string more = std::to_string(problems.size() - 1);
-        out += ru ? "\n(и ещё " + more + " в журнале)" : "\n(and " + more + " more in the log)";
-    }
+    if (problems.size() > 1) out += "\n" + Tr("map.moreInLog", {{"n", std::to_string(problems.size() - 1)}});
     return out;
 }
 

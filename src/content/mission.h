@@ -194,9 +194,9 @@ MissionLoad LoadMission(int n, const MissionOptions& options = {});
 // Every mission of the campaign, 0 to 19: the problems of all of them, in order (none when all are good).
 ContentProblems CheckMissions(const MissionOptions& options = {});
 
-// What the player is told when mission `n` cannot start, in `language` ("RU" or "EN"): the first problem
+// What the player is told when mission `n` cannot start, in the language of the game: the first problem
 // (file, path and what is wrong) and how many more there are. The rest go to the log.
-std::string CannotStartMessage(int n, const ContentProblems& problems, std::string_view language);
+std::string CannotStartMessage(int n, const ContentProblems& problems);
 
 // Places a valid mission: every placement's factory in the order of `Mission::All`, then the links.
 // Returns the placed objects in the same order.

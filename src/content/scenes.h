@@ -2,6 +2,8 @@
 // replaced on its own.
 #pragma once
 
+#include "platform/json_reader.h"
+
 namespace fm {
 
 class Engine;
@@ -15,6 +17,10 @@ void BuildAmmoScene();        // ammo_scene.cpp
 void BuildUpgradeScene();     // upgrade_scene.cpp
 void BuildStageScene(int n);  // stage_scene.cpp: mission n, 0 to kMissionCount - 1
 void BuildEndScene();         // end_scene.cpp
+
+// Every content file the game reads to play, checked: the missions, then the texts of each language
+// (--check-missions). None when all are good.
+ContentProblems CheckContent();
 
 // Canvases of scenes draw below this one: GameManager's pop-up panel and black transition image.
 constexpr int kOverlaySortOrder = 1000;

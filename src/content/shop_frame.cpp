@@ -1,6 +1,7 @@
 #include "content/shop_frame.h"
 
 #include "core/game_manager.h"
+#include "core/texts.h"
 
 namespace fm {
 
@@ -10,12 +11,11 @@ namespace {
 class ShopTitle : public Script {
   public:
     Ref<UIText> label;
-    std::string ru, en;
+    std::string key;
     void OnFirstFrame() override {
         const GameManager* gm = GameManager::instance;
-        if (!gm || !label) return;
-        if (gm->language == "RU") label->text = ru;
-        if (gm->language == "EN") label->text = en;
+        if (!gm || !label || !Speaks(gm->language)) return;
+        label->text = Tr(key);
     }
 };
 
@@ -34,8 +34,7 @@ ShopFrame BuildShopFrame(const ShopFrameOptions& o) {
                                      .font = 48});
     auto& t = canvas.AddComponent<ShopTitle>();
     t.label = title;
-    t.ru = o.title_ru;
-    t.en = o.title_en;
+    t.key = o.title;
 
     SceneObject& icon = UIElement(
         "Icon", canvas, {.anchor = {1, 1}, .size = {72, 72}, .offset = {-300, -kShopTopBar * 0.5f}});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "content/ui_build.h"
 #include "core/back_key.h"
@@ -12,9 +13,9 @@
 namespace fm {
 
 struct ShopFrameOptions {
-    std::string title_ru, title_en;  // the screen's name, as the map's button calls it
-    std::string counterIcon;         // "UI/IconStar" or "UI/IconCoin"
-    std::string counterName;         // the counter label's object name, after the screen's field
+    std::string_view title;   // the key of the screen's name, as the map's button calls it
+    std::string counterIcon;  // "UI/IconStar" or "UI/IconCoin"
+    std::string counterName;  // the counter label's object name, after the screen's field
 };
 
 // The top bar is this tall; the rest of the canvas below it is the screen's.

@@ -28,7 +28,7 @@ void BuildStageScene(int n) {
     GameManager& gm = *GameManager::instance;
     gm.isPlay = false;
     gm.isFromBattle = false;
-    gm.ShowPopInfo(CannotStartMessage(n, load.problems, gm.language));
+    gm.ShowPopInfo(CannotStartMessage(n, load.problems));
     LoadScene("Map");
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
+#include "core/texts.h"
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
 #include "menus/screen_shop.h"
@@ -84,12 +85,10 @@ DialogUpgrade& BuildDialog(SceneObject& canvas) {
 
 void BuildUpgradeScene() {
     ScreenShop* shop = nullptr;
-    const ShopFrame frame = BuildShopScreen<ScreenShop>("ScreenShop",
-                                                        {.title_ru = "Прокачка",
-                                                         .title_en = "Upgrade",
-                                                         .counterIcon = "UI/IconStar",
-                                                         .counterName = "starsNum"},
-                                                        shop, &ScreenShop::Quit);
+    const ShopFrame frame = BuildShopScreen<ScreenShop>(
+        "ScreenShop",
+        {.title = TextKey("map.upgrade"), .counterIcon = "UI/IconStar", .counterName = "starsNum"}, shop,
+        &ScreenShop::Quit);
     shop->starsNum = *frame.counter;
     SceneObject& canvas = *frame.canvas;
 

@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/icons.h"
+#include "core/texts.h"
 #include "menus/screen_upgrade.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -27,11 +28,11 @@ void Show(const fm::Ref<fm::UIText>& label, bool shown) {
 }  // namespace
 
 AmmoTexts AmmoTextsFor(const GameManager& gm, int id, int L, const std::string& language) {
-    const bool ru = language == "RU";
-    if (!ru && language != "EN") return {};
+    if (!Speaks(language)) return {};
     const auto upgrade = [&](int slot) {
         return slot < static_cast<int>(gm.upgradeArr.size()) ? gm.upgradeArr[static_cast<size_t>(slot)] : 0;
     };
+    // "50 x 3": the damage of one and how many a mission carries.
     const auto times = [](int damage, int count) {
         return std::to_string(damage) + " x " + std::to_string(count);
     };
@@ -40,35 +41,28 @@ AmmoTexts AmmoTextsFor(const GameManager& gm, int id, int L, const std::string& 
             // Damage per second at the first rate of fire, whatever the pistol's upgrade level.
             const float d = static_cast<float>(TableAt(gm.gun_delay, 0)) *
                             static_cast<float>(TableAt(gm.gun_damage, L)) / 60.0f;
-            const std::string v = std::to_string(static_cast<int>(d));
-            if (ru) return {"Пистолет", "Бесконечные патроны\n Урон за сек: " + v};
-            return {"Gun", "Base weapon. Endless ammo.\nDPS: " + v};
+            return {Tr("equipment.gun.name", language),
+                    Tr("equipment.gun.value", language, {{"v", std::to_string(static_cast<int>(d))}})};
         }
-        case 1: {
-            const std::string v = times(TableAt(gm.machine_damage, upgrade(1)), L * 10 + 10);
-            if (ru) return {"Автомат", "Второе оружие.\nУрон: " + v};
-            return {"Machine Gun", "Second weapon.\nDamage: " + v};
-        }
-        case 2: {
-            const std::string v = times(TableAt(gm.knife_damage, upgrade(2)), L + 1);
-            if (ru) return {"Ножи", "Метательное оружие.\nУрон: " + v};
-            return {"Knives", "Throwing weapon.\nDamage: " + v};
-        }
-        case 3: {
-            const std::string v = times(TableAt(gm.dog_damage, upgrade(3)), L + 1);
-            if (ru) return {"Собаки", "Атакуют наземных врагов.\nУрон: " + v};
-            return {"Dogs", "Attacks land enemies.\nDamage: " + v};
-        }
-        case 4: {
-            const std::string v = times(TableAt(gm.grenade_damage, upgrade(4)), L + 1);
-            if (ru) return {"Гранаты", "Мощьное оружие.\nМножественный урон: " + v};
-            return {"Grenades", "Powerful weapon.\nMulti Damage: " + v};
-        }
-        case 7: {
-            const std::string v = std::to_string(TableAt(gm.hp, L));
-            if (ru) return {"Здоровье", "ХП героя в начале\nкаждой миссии: " + v};
-            return {"Health", "HP at the start\nof mission: " + v};
-        }
+        case 1:
+            return {Tr("equipment.machineGun.name", language),
+                    Tr("equipment.machineGun.value", language,
+                       {{"v", times(TableAt(gm.machine_damage, upgrade(1)), L * 10 + 10)}})};
+        case 2:
+            return {Tr("equipment.knives.name", language),
+                    Tr("equipment.knives.value", language,
+                       {{"v", times(TableAt(gm.knife_damage, upgrade(2)), L + 1)}})};
+        case 3:
+            return {Tr("equipment.dogs.name", language),
+                    Tr("equipment.dogs.value", language,
+                       {{"v", times(TableAt(gm.dog_damage, upgrade(3)), L + 1)}})};
+        case 4:
+            return {Tr("equipment.grenades.name", language),
+                    Tr("equipment.grenades.value", language,
+                       {{"v", times(TableAt(gm.grenade_damage, upgrade(4)), L + 1)}})};
+        case 7:
+            return {Tr("equipment.health.name", language),
+                    Tr("equipment.health.value", language, {{"v", std::to_string(TableAt(gm.hp, L))}})};
         default:
             return {};
     }
@@ -86,7 +80,7 @@ void AmmoPanel::OnFirstFrame() {
             if (priceObj) priceObj->SetActive(false);
             if (line) line->SetLocalScale({scale.x, scale.y, 0});
             Show(nameTxt, false);
-            if (descriptionTxt) descriptionTxt->text = "Not avaliable";
+            if (descriptionTxt) descriptionTxt->text = Tr("equipment.locked");
             Show(numTxt, false);
         } else if (icon) {
             icon->SetSprite(UpgradeIcon(id, *owned));  // the picture follows the weapon's upgrade level

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/icons.h"
+#include "core/texts.h"
 #include "menus/btn_upgrade.h"
 #include "platform/ui.h"
 
@@ -15,28 +16,6 @@ std::string Percent(float share) {
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(share * 100.0f));
     return text;
 }
-
-struct SlotTexts {
-    const char* ruName;
-    const char* ruBefore;
-    const char* ruAfter;
-    const char* enName;
-    const char* enBefore;
-    const char* enAfter;
-};
-
-// Per slot: the name is the first literal, the level shown, " уровень" / " level"; the description is
-// the literal before the value, the value, the literal after it.
-constexpr SlotTexts kSlots[] = {
-    {"Пистолет ", "Скорострельность:\n", "выстрелов в минуту ", "Gun ", "Rate of fire:\n",
-     " shots per minute"},
-    {"Автомат ", "Урон: ", "", "Machine Gun ", "Damage: ", ""},
-    {"Нож ", "Урон: ", "", "Knife ", "Damage: ", ""},
-    {"Собака ", "Урон: ", "", "Dog ", "Damage: ", ""},
-    {"Граната ", "Урон: ", "", "Grenade ", "Damage: ", ""},
-    {"Легкая Броня ", "Защита от огнестрелного\nоружия:", "%", "Light Armor ", "Firearm protection: ", "%"},
-    {"Тяжелая Броня ", "Защита от взрывного\nоружия:", "%", "Heavy Armor ", "Explosion protection: ", "%"},
-};
 
 std::string ValueOf(const GameManager& gm, int id, int level) {
     switch (id) {
@@ -60,12 +39,29 @@ std::string ValueOf(const GameManager& gm, int id, int level) {
 }  // namespace
 
 UpgradeTexts UpgradeTextsFor(const GameManager& gm, int id, int level, const std::string& language) {
-    if (id < 0 || id > 6 || (language != "RU" && language != "EN")) return {};
-    const SlotTexts& t = kSlots[id];
-    const bool ru = language == "RU";
+    if (id < 0 || id > 6 || !Speaks(language)) return {};
     const std::string n = std::to_string(level + 1), v = ValueOf(gm, id, level);
-    return {std::string(ru ? t.ruName : t.enName) + n + (ru ? " уровень" : " level"),
-            std::string(ru ? t.ruBefore : t.enBefore) + v + (ru ? t.ruAfter : t.enAfter)};
+    const auto texts = [&](std::string_view name, std::string_view value) -> UpgradeTexts {
+        return {FillText(name, {{"n", n}}), FillText(value, {{"v", v}})};
+    };
+    switch (id) {
+        case 0:
+            return texts(Tr("upgrade.gun.name", language), Tr("upgrade.gun.value", language));
+        case 1:
+            return texts(Tr("upgrade.machineGun.name", language), Tr("upgrade.machineGun.value", language));
+        case 2:
+            return texts(Tr("upgrade.knife.name", language), Tr("upgrade.knife.value", language));
+        case 3:
+            return texts(Tr("upgrade.dog.name", language), Tr("upgrade.dog.value", language));
+        case 4:
+            return texts(Tr("upgrade.grenade.name", language), Tr("upgrade.grenade.value", language));
+        case 5:
+            return texts(Tr("upgrade.lightArmour.name", language), Tr("upgrade.lightArmour.value", language));
+        case 6:
+            return texts(Tr("upgrade.heavyArmour.name", language), Tr("upgrade.heavyArmour.value", language));
+        default:
+            return {};
+    }
 }
 
 void DialogUpgrade::Open(int id, int level, std::string _txt, fm::Ref<fm::SceneObject> _btn) {

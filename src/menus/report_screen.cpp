@@ -5,6 +5,7 @@
 #include "battle/level_manager.h"
 #include "core/campaign.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -170,19 +171,11 @@ void ReportScreen::OnPress() {
 
 void ReportScreen::Translate() {
     if (!GM) return;
-    if (GM->language == "RU") {
-        Set(reportTxt, "Рапорт");
-        Set(stageTxt, "Миссия:");
-        Set(completedTxt, "Завершено:");
-        Set(rewardTxt, "Получено:");
-        Set(levelTxt, "Ур-нь");
-        Set(tapTxt, "Нажми чтобы продолжить");
-    } else if (GM->language == "EN") {
-        Set(reportTxt, "Report");
-        Set(stageTxt, "Mission:");
-        Set(completedTxt, "Completed:");
-        Set(rewardTxt, "Reward:");
-        Set(levelTxt, "Level");
-        Set(tapTxt, "Tap to continue");
-    }
+    if (!Speaks(GM->language)) return;
+    Set(reportTxt, Tr("report.title"));
+    Set(stageTxt, Tr("report.mission"));
+    Set(completedTxt, Tr("report.completed"));
+    Set(rewardTxt, Tr("report.reward"));
+    Set(levelTxt, Tr("report.level"));
+    Set(tapTxt, Tr("report.tap"));
 }

@@ -3,6 +3,7 @@
 #include "ads/app_settings.h"
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -40,18 +41,12 @@ void ScreenCredits::Open_private() {
 
 void ScreenCredits::Translate() {
     if (!GM) return;
-    auto set = [](const fm::Ref<fm::UIText>& label, const char* text) {
-        if (label) label->text = text;
+    if (!Speaks(GM->language)) return;
+    auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
+        if (label) label->text = std::move(text);
     };
-    if (GM->language == "RU") {
-        set(gameTxt, "Автор игры\n Tarvenko");
-        set(moreTxt, "Мои другие игры");
-        set(rateTxt, "Оценить игру");
-        set(privateTxt, "Политика конфиденциальности");
-    } else if (GM->language == "EN") {
-        set(gameTxt, "The game developed\n by Tarvenko");
-        set(moreTxt, "More my games");
-        set(rateTxt, "Rate this game");
-        set(privateTxt, "Privacy policy");
-    }
+    set(gameTxt, Tr("credits.author"));
+    set(moreTxt, Tr("credits.more"));
+    set(rateTxt, Tr("credits.rate"));
+    set(privateTxt, Tr("credits.privacy"));
 }

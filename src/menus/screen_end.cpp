@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
+#include "core/texts.h"
 #include "platform/ui.h"
 
 void ScreenEnd::OnCreated() {
@@ -19,14 +20,10 @@ void ScreenEnd::Quit() {
 
 void ScreenEnd::Translate() {
     if (!GM) return;
-    auto set = [](const fm::Ref<fm::UIText>& label, const char* text) {
-        if (label) label->text = text;
+    if (!Speaks(GM->language)) return;
+    auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
+        if (label) label->text = std::move(text);
     };
-    if (GM->language == "RU") {
-        set(victoryTxt, "ПОБЕДА!");
-        set(thanksTxt, "Спасибо за игру!");
-    } else if (GM->language == "EN") {
-        set(victoryTxt, "VICTORY!");
-        set(thanksTxt, "Thank you for playing");
-    }
+    set(victoryTxt, Tr("end.victory"));
+    set(thanksTxt, Tr("end.thanks"));
 }

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
 #include "core/state_dump.h"
+#include "core/texts.h"
 #include "menus/btn_level.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -82,7 +83,7 @@ void ScreenMap::StartLevel() {
     // The battlefield is read and checked before anything changes: with a bad file the map stays as it
     // is, nothing is saved, and the player is told what is wrong.
     if (checkMission) {
-        if (std::optional<std::string> why = checkMission(GM->curLevel, GM->language)) {
+        if (std::optional<std::string> why = checkMission(GM->curLevel)) {
             GM->ShowPopInfo(std::move(*why));
             return;
         }
@@ -121,20 +122,14 @@ void ScreenMap::Temp_Save() {
 
 void ScreenMap::Translate() {
     if (!GM) return;
+    if (!Speaks(GM->language)) return;
     auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
         if (label) label->text = std::move(text);
     };
-    if (GM->language == "RU") {
-        set(nameTxt, "Миссия " + std::to_string(GM->curLevel));
-        set(equipmentTxt, "Снаряжение");
-        set(upgradeTxt, "Прокачка");
-        set(attackTxt, "В атаку");
-    } else if (GM->language == "EN") {
-        set(nameTxt, "Mission " + std::to_string(GM->curLevel));
-        set(equipmentTxt, "Equipment");
-        set(upgradeTxt, "Upgrade");
-        set(attackTxt, "Attack");
-    }
+    set(nameTxt, Tr("map.mission", {{"n", std::to_string(GM->curLevel)}}));
+    set(equipmentTxt, Tr("map.equipment"));
+    set(upgradeTxt, Tr("map.upgrade"));
+    set(attackTxt, Tr("map.attack"));
 }
 
 // ---- what --dump-state shows of it: the counters and the two markers as the player sees them

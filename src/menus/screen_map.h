@@ -36,10 +36,10 @@ class ScreenMap : public fm::Script {
     fm::Ref<fm::UIText> attackTxt;
     bool isQuite = false;  // the scene is being left: the three buttons do nothing more
 
-    // What keeps mission n from starting, as the pop-up tells it to the player in `language` (every
-    // problem goes to the log), or nothing when it can start. The missions are content, which builds on
-    // the menus, so the scene registration sets this (content/scenes.cpp); unset, every mission starts.
-    using MissionCheck = std::function<std::optional<std::string>(int n, const std::string& language)>;
+    // What keeps mission n from starting, as the pop-up tells it to the player (every problem goes to the
+    // log), or nothing when it can start. The missions are content, which builds on the menus, so the
+    // scene registration sets this (content/scenes.cpp); unset, every mission starts.
+    using MissionCheck = std::function<std::optional<std::string>(int n)>;
     static inline MissionCheck checkMission;
 
     // The guard: without GameManager the game goes to "Loader" instead.

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "platform/ui.h"
 
 namespace {
@@ -34,18 +35,12 @@ void ScreenReset::Close() {
 
 void ScreenReset::Translate() {
     if (!GM) return;
-    auto set = [](const fm::Ref<fm::UIText>& label, const char* text) {
-        if (label) label->text = text;
+    if (!Speaks(GM->language)) return;
+    auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
+        if (label) label->text = std::move(text);
     };
-    if (GM->language == "RU") {
-        set(attantionTxt, "Внимание!");
-        set(textTxt, "Это сотрет\n текущий прогресс.\n Удалить?");
-        set(yesTxt, "Да");
-        set(noTxt, "Нет");
-    } else if (GM->language == "EN") {
-        set(attantionTxt, "Attention!");
-        set(textTxt, "It will erase your\n current progtess.\n Reset?");
-        set(yesTxt, "Yes");
-        set(noTxt, "No");
-    }
+    set(attantionTxt, Tr("reset.attention"));
+    set(textTxt, Tr("reset.text"));
+    set(yesTxt, Tr("reset.yes"));
+    set(noTxt, Tr("reset.no"));
 }

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "menus/screen_reset.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
@@ -120,18 +121,12 @@ void ScreenSettings::Open_Reset_Data() {
 
 void ScreenSettings::Translate() {
     if (!GM) return;
-    auto set = [](const fm::Ref<fm::UIText>& label, const char* text) {
-        if (label) label->text = text;
+    if (!Speaks(GM->language)) return;
+    auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
+        if (label) label->text = std::move(text);
     };
-    if (GM->language == "RU") {
-        set(NameTxt, "Настройки");
-        set(musTxt, "Музыка");
-        set(soundTxt, "Звук");
-        set(ResetTxt, "Сброс\nпрогресса");
-    } else if (GM->language == "EN") {
-        set(NameTxt, "Settings");
-        set(musTxt, "Music");
-        set(soundTxt, "Sound");
-        set(ResetTxt, "Reset\ndata");
-    }
+    set(NameTxt, Tr("settings.title"));
+    set(musTxt, Tr("settings.music"));
+    set(soundTxt, Tr("settings.sound"));
+    set(ResetTxt, Tr("settings.reset"));
 }

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -30,9 +31,6 @@ void TutorialScreen::Close() {
 
 void TutorialScreen::Translate() {
     const GameManager* GM = GameManager::instance;
-    if (!GM || !nameTxt) return;
-    if (GM->language == "RU")
-        nameTxt->text = "Специальная атака";
-    else if (GM->language == "EN")
-        nameTxt->text = "Special attack";
+    if (!GM || !nameTxt || !Speaks(GM->language)) return;
+    nameTxt->text = Tr("tutorial.title");
 }

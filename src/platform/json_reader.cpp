@@ -355,6 +355,12 @@ bool JsonObject::Has(std::string_view key) const {
     return self_.value_->contains(std::string(key));
 }
 
+std::vector<std::string> JsonObject::Keys() const {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : self_.value_->items()) out.push_back(key);
+    return out;
+}
+
 void JsonObject::Finish(std::string_view known) {
     for (const auto& [key, value] : self_.value_->items()) {
         if (asked_.count(key)) continue;

@@ -99,6 +99,8 @@ class JsonObject {
     // The same, noting "missing" when the key is not there.
     JsonValue Require(std::string_view key);
     bool Has(std::string_view key) const;
+    // Every key of the object, sorted (for a file whose keys are its content, as texts by key are).
+    std::vector<std::string> Keys() const;
     // Notes each key not asked for: "unknown key", followed by `known` when given ("E_Base takes ...").
     void Finish(std::string_view known = {});
     const std::string& path() const { return self_.path(); }

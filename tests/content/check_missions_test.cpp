@@ -1,5 +1,5 @@
-// forward-march --check-missions: the shipped missions are good; a damaged copy read with --assets gives
-// one line per problem, in file order, and exit code 1.
+// forward-march --check-missions: the shipped missions and texts are good; a damaged copy read with
+// --assets gives one line per problem, in file order, and exit code 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -60,6 +60,17 @@ TEST(CheckMissions, ADamagedCopyGivesOneLinePerProblem) {
         "end of input; "
         "expected string literal\n");
     EXPECT_NE(r.err.find("4 problems"), std::string::npos) << r.err;
+}
+
+TEST(CheckMissions, TextsOneLanguageLacksAreProblemsToo) {
+    AssetsCopy copy;
+    copy.Write("text/en.json", R"({"map.attack": "Attack"})");
+    const Outcome r = CheckMissions("--assets '" + copy.path.string() + "'");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.out.find("text/en.json: [\"map.mission\"]: missing (another language has it)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("stage_"), std::string::npos) << "the missions are good";
 }
 
 // Hostile files are refused at once, each in a line or a few: lists within lists 80 KB and 1 MB deep, a
