@@ -14,6 +14,12 @@ namespace fm {
 class TriggerArea : public Component {
   public:
     Vec2 offset;  // from the object's position, in local units
+    // What kind of area this is and the kinds it meets, one bit a kind (the content names them): two
+    // areas overlap, with their enter and stay calls, only when each is of a kind the other meets. A pair
+    // that cannot meet is never looked at. By default an area is of the first kind and meets every kind;
+    // one that meets no kind is in no overlap at all. Overlap queries see every kind.
+    uint32_t category = 1;
+    uint32_t mask = ~0u;
     // Takes presses only: never part of overlaps or overlap queries (a press field over the whole view).
     bool pressOnly = false;
     // The area in world space: its box (for circles, the bounding box).
@@ -27,7 +33,9 @@ class TriggerArea : public Component {
 
   private:
     friend class TriggerSystem;
-    uint64_t seq_ = 0;  // registration order: keeps dispatch order the same from run to run
+    uint64_t seq_ = 0;    // registration order: keeps dispatch order the same from run to run
+    uint32_t rank_ = 0;   // place in registration order among the areas of this step's sweep
+    bool swept_ = false;  // in the trigger system's sweep list
 };
 
 class BoxArea : public TriggerArea {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,191 @@ TEST(Triggers, AnAreaDestroyedDuringTheStepIsSkipped) {
     EXPECT_EQ(Heard()["First"], 0) << "destroyed by the hit: its own calls of the pair are skipped";
     EXPECT_EQ(Heard()["Second"], 0) << "the other target overlaps only areas destroyed in this step";
     EXPECT_NE(w.engine.FindByName("Second"), nullptr) << "untouched, it stays";
+}
+
+// ---- kinds: which areas meet
+
+TEST(Triggers, OnlyAreasOfKindsThatMeetBothWaysReportEachOther) {
+    struct Case {
+        const char* name;
+        uint32_t categoryA, maskA, categoryB, maskB;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"defaults", 1, ~0u, 1, ~0u, true},
+        {"each meets the other's kind", 2, 4, 4, 2, true},
+        {"one side only", 2, 4, 4, 8, false},
+        {"neither", 2, 8, 4, 8, false},
+        {"one meets nothing", 2, 0, 4, ~0u, false},
+        {"one is of no kind", 0, ~0u, 4, ~0u, false},
+        {"two kinds shared: one call, not two", 2 | 8, 4 | 16, 4 | 16, 2 | 8, true},
+        {"of several kinds, met through one", 2 | 8, 4, 4, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Pass p = MakePass(w, Shape::Box, Shape::Circle, 1);
+        auto* a = p.mover->object().GetComponent<TriggerArea>();
+        auto* b = p.target->object().GetComponent<TriggerArea>();
+        a->category = c.categoryA;
+        a->mask = c.maskA;
+        b->category = c.categoryB;
+        b->mask = c.maskB;
+        w.Frames(90);
+        EXPECT_EQ(p.mover->enters, (c.meet ? std::vector<int>{16, 48} : std::vector<int>{}));
+        EXPECT_EQ(p.mover->stays, c.meet ? 34 : 0);
+        EXPECT_EQ(p.target->stays, c.meet ? 34 : 0);
+    }
+}
+
+TEST(Triggers, AKindThatStopsMeetingLeavesTheOverlapAndEntersAgainWhenItMeetsAgain) {
+    World w;
+    Pass p = MakePass(w, Shape::Box, Shape::Box, 1);
+    auto* a = p.mover->object().GetComponent<TriggerArea>();
+    w.Frames(20);  // overlapping since step 16
+    a->mask = 0;
+    w.Frames(5);
+    a->mask = ~0u;
+    w.Frames(1);
+    EXPECT_EQ(p.mover->enters, (std::vector<int>{16, 26}));
+    EXPECT_EQ(p.mover->stays, 5 + 1);
+}
+
+// Every call of a step, in the order made: who heard it, about whom, enter or stay.
+struct Call {
+    int receiver, other;
+    bool enter;
+    bool operator==(const Call&) const = default;
+    friend void PrintTo(const Call& c, std::ostream* out) {
+        *out << (c.enter ? "enter " : "stay ") << c.receiver << "<-" << c.other;
+    }
+};
+std::vector<Call>& Log() {
+    static std::vector<Call> log;
+    return log;
+}
+std::map<const TriggerArea*, int>& AreaIds() {
+    static std::map<const TriggerArea*, int> ids;
+    return ids;
+}
+
+// Wanders about a small field, now and then jumping across it, so the sweep's order changes by a little
+// in most steps and by much in some; all of them jump when told to scatter.
+class Wanderer : public Script {
+  public:
+    static inline bool scatter = false;
+    int id = 0;
+    Vec2 velocity;
+    uint32_t seed = 1;
+    float Next() {  // 0..1
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+    void OnStep() override {
+        Vec3 p = object().position();
+        if (scatter || Next() < 0.03f) {
+            p.x = Next() * 12.0f - 6.0f;
+        } else {
+            p.x += velocity.x;
+            p.y += velocity.y;
+            if (p.x < -6 || p.x > 6) velocity.x = -velocity.x;
+            if (p.y < -3 || p.y > 3) velocity.y = -velocity.y;
+        }
+        object().SetPosition(p);
+    }
+    void OnTriggerEnter(TriggerArea& other) override { Log().push_back({id, AreaIds()[&other], true}); }
+    void OnTriggerStay(TriggerArea& other) override { Log().push_back({id, AreaIds()[&other], false}); }
+};
+
+// The calls every pair of areas would give, worked out pair by pair: for each pair that overlaps and
+// meets, by registration order, the enters of a new overlap and then the stays, the earlier area's object
+// first.
+std::vector<Call> EveryPair(const std::vector<TriggerArea*>& areas, std::set<std::pair<int, int>>& last) {
+    std::vector<Call> calls;
+    std::set<std::pair<int, int>> now;
+    auto takesPart = [](const TriggerArea* a) {
+        return a->enabled && a->object().activeInHierarchy() && !a->object().destroyRequested();
+    };
+    auto meet = [](const TriggerArea* a, const TriggerArea* b) {
+        return (a->category & b->mask) != 0 && (b->category & a->mask) != 0;
+    };
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            const TriggerArea *a = areas[i], *b = areas[j];
+            if (!takesPart(a) || !takesPart(b) || &a->object() == &b->object() || !meet(a, b) ||
+                !a->Overlaps(*b))
+                continue;
+            const int ia = AreaIds()[a], ib = AreaIds()[b];
+            const int oa = a->object().GetComponent<Wanderer>()->id,
+                      ob = b->object().GetComponent<Wanderer>()->id;
+            now.insert({ia, ib});
+            if (!last.count({ia, ib})) calls.insert(calls.end(), {{oa, ib, true}, {ob, ia, true}});
+            calls.insert(calls.end(), {{oa, ib, false}, {ob, ia, false}});
+        }
+    last = now;
+    return calls;
+}
+
+TEST(Triggers, TheSweepGivesTheCallsOfEveryPairInTheSameOrder) {
+    Log().clear();
+    AreaIds().clear();
+    World w;
+    w.backend.frameSeconds = 0.02;    // one step a frame
+    std::vector<TriggerArea*> areas;  // in registration order
+    std::vector<Wanderer*> wanderers;
+    // Kinds of one and of two bits, some meeting all, some one other kind, a few meeting nothing.
+    const std::pair<uint32_t, uint32_t> kinds[] = {{1, ~0u}, {2, 4}, {4, 2 | 4}, {2 | 8, 8}, {8, 2}, {16, 0}};
+    auto add = [&](int i) {
+        SceneObject& o = w.engine.CreateObject("W" + std::to_string(i));
+        auto& wander = o.AddComponent<Wanderer>();
+        wander.id = i;
+        wander.seed = static_cast<uint32_t>(i) * 7919u + 13u;
+        o.SetPosition({wander.Next() * 12 - 6, wander.Next() * 6 - 3, 0});
+        wander.velocity = {(wander.Next() - 0.5f) * 0.3f, (wander.Next() - 0.5f) * 0.2f};
+        o.SetLocalScale({0.5f + wander.Next(), 0.5f + wander.Next(), 1});
+        const int areasHere = i % 9 == 0 ? 2 : 1;  // now and then two areas on one object: never a pair
+        for (int k = 0; k < areasHere; ++k) {
+            TriggerArea* a;
+            if ((i + k) % 3 == 0)
+                a = &o.AddComponent<CircleArea>();
+            else
+                a = &o.AddComponent<BoxArea>();
+            a->offset = {0.2f * static_cast<float>(k), 0};
+            const auto& [category, mask] = kinds[static_cast<size_t>(i + k) % std::size(kinds)];
+            a->category = category;
+            a->mask = mask;
+            AreaIds()[a] = static_cast<int>(areas.size());
+            areas.push_back(a);
+        }
+        wanderers.push_back(&wander);
+    };
+    for (int i = 0; i < 60; ++i) add(i);
+    std::set<std::pair<int, int>> last;
+    size_t calls = 0;
+    for (int step = 1; step <= 150; ++step) {
+        SCOPED_TRACE(step);
+        // Areas and objects come and go: switched off and on, hidden and shown, destroyed, new ones made.
+        if (step % 7 == 0) areas[static_cast<size_t>(step) % areas.size()]->enabled ^= true;
+        if (step % 11 == 0) {
+            SceneObject& o = wanderers[static_cast<size_t>(step * 3) % wanderers.size()]->object();
+            o.SetActive(!o.activeSelf());
+        }
+        if (step % 25 == 0) {
+            Wanderer* gone = wanderers[static_cast<size_t>(step) % wanderers.size()];
+            Destroy(gone->object());  // out of this step, gone at its end
+            std::erase_if(areas, [&](TriggerArea* a) { return &a->object() == &gone->object(); });
+            std::erase(wanderers, gone);
+            add(100 + step);
+        }
+        Wanderer::scatter = step % 40 == 0;
+        w.Frames(1);
+        std::vector<Call> expected = EveryPair(areas, last);
+        ASSERT_EQ(Log(), expected);
+        calls += Log().size();
+        Log().clear();
+    }
+    Wanderer::scatter = false;
+    EXPECT_GT(calls, 1000u) << "the field is crowded enough to test anything";
 }
 
 // ---- the overlap query

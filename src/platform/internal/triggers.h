@@ -29,28 +29,35 @@ class TriggerSystem {
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator==(const Pair& o) const = default;
     };
-    // An area as this step's sweep sees it: its world box, and for a circle its centre and radius.
+    // An area as the sweep sees it: its world box, and for a circle its centre and radius.
     struct SweepBox {
         TriggerArea* area;
         Vec2 min, max;
         Vec2 center;
         float radius;
-        uint32_t rank;  // place in registration order among this step's areas
+        uint32_t category, mask;
     };
-    struct Hit {
-        Pair key;
-        TriggerArea* a;
-        TriggerArea* b;
-    };
+    static constexpr int kKinds = 32;  // one bit of `category` each
+    void Refresh(SweepBox& b) const;
+    void SortSweep(size_t sortedPart);
+    void FindPairs();
     void Dispatch();
 
     std::vector<TriggerArea*> areas_;  // registration order
     uint64_t lastSeq_ = 0;
     std::vector<Pair> overlaps_;  // the pairs overlapping in the last step, sorted
-    // Working lists, kept between steps so that a step allocates nothing once they have grown.
+    // The areas that meet some kind, kept sorted along x from step to step: objects move little between
+    // two steps, so the order needs few changes.
     std::vector<SweepBox> sweep_;
+    // Working lists, kept between steps so that a step allocates nothing once they have grown.
     std::vector<TriggerArea*> byRank_;
+    std::vector<uint32_t> open_[kKinds];  // per kind: the areas behind the sweep line that may still reach it
     std::vector<uint64_t> hitRanks_;
+    struct Hit {
+        Pair key;
+        TriggerArea* a;
+        TriggerArea* b;
+    };
     std::vector<Hit> hits_;
     std::vector<Pair> stepOverlaps_;
 };
