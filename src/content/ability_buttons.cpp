@@ -8,6 +8,7 @@
 #include "abilities/btn_machine.h"
 #include "abilities/throw_aim.h"
 #include "battle/player.h"
+#include "content/area_kinds.h"
 #include "content/dog_rig.h"
 #include "content/hazard_rigs.h"
 #include "content/ui_build.h"
@@ -84,7 +85,9 @@ AbilityButtonParts AbilityButton(SceneObject& hud, AbilityPlace place, const std
 Template HeroGrenadeTemplate() {
     return Template{[]() -> SceneObject& {
         SceneObject& o = Engine::Current().CreateObject("Grenade");
-        o.AddComponent<CircleArea>().radius = kBlastRadius;
+        auto& blast = o.AddComponent<CircleArea>();
+        blast.radius = kBlastRadius;
+        SetAreaKind(blast, AreaKind::Blast);
         auto& g = o.AddComponent<Grenade>();
         SceneObject& img = Engine::Current().CreateObject("img", &o);
         img.SetLocalPosition({0, 0, kInFront});
@@ -99,7 +102,9 @@ Template HeroGrenadeTemplate() {
 Template HeroKnifeTemplate() {
     return Template{[]() -> SceneObject& {
         SceneObject& o = Engine::Current().CreateObject("Knif");
-        o.AddComponent<CircleArea>().radius = kKnifeRadius;
+        auto& edge = o.AddComponent<CircleArea>();
+        edge.radius = kKnifeRadius;
+        SetAreaKind(edge, AreaKind::Knife);
         auto& k = o.AddComponent<Knif>();
         SceneObject& sprite = Engine::Current().CreateObject("sprite", &o);
         sprite.SetLocalPosition({0, 0, kInFront});

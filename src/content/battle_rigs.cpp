@@ -8,6 +8,7 @@
 
 #include "battle/debris.h"
 #include "battle/player.h"
+#include "content/area_kinds.h"
 #include "content/rig_parts.h"
 #include "core/game_manager.h"
 #include "core/palette.h"
@@ -59,7 +60,9 @@ Player& BuildHero(Vec3 at) {
     root.tag = "Player";
     root.SetPosition(at);
     FigureArea(root);
-    root.GetComponent<BoxArea>()->offset = {0, FigureSoles() - kHeroSoles};  // his box stands on his soles
+    auto& box = *root.GetComponent<BoxArea>();
+    box.offset = {0, FigureSoles() - kHeroSoles};  // his box stands on his soles
+    SetAreaKind(box, AreaKind::Hero);
     Player& p = root.AddComponent<Player>();
     // The flash lines start at the muzzle of the weapon he carries into this battle.
     const GameManager* gm = GameManager::instance;

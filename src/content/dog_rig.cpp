@@ -6,6 +6,7 @@
 #include <string>
 
 #include "abilities/btn_dog.h"
+#include "content/area_kinds.h"
 #include "content/rig_parts.h"
 #include "platform/animator.h"
 #include "platform/render.h"
@@ -80,6 +81,7 @@ Template DogTemplate() {
         auto& area = o.AddComponent<BoxArea>();
         area.size = kArea;
         area.offset = kAreaOffset;
+        SetAreaKind(area, AreaKind::Dog);
         Picture(Part("picture", o, {}), Folder(0) + "Run_0");
         auto& clip = o.AddComponent<Animator>();
         for (int level = 0; level < kLevels; ++level) {

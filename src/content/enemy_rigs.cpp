@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/debris.h"
+#include "content/area_kinds.h"
 #include "content/rig_parts.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
@@ -211,6 +212,7 @@ Figure Tagged(SceneObject& root, Vec2 size, Vec2 offset = {}) {
     auto& box = root.AddComponent<BoxArea>();
     box.size = size;
     box.offset = offset;
+    SetAreaKind(box, AreaKind::Enemy);
     Figure f;
     f.root = &root;
     f.area = &box;

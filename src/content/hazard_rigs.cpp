@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "battle/aim.h"
+#include "content/area_kinds.h"
 #include "content/rig_parts.h"
 #include "enemies/e_hp.h"
 #include "enemies/hazards.h"
@@ -52,7 +53,9 @@ Template ArcTemplate(const char* name, ArcLook look) {
     return Template{[name, look]() -> SceneObject& {
         SceneObject& o = Engine::Current().CreateObject(name);
         auto& g = o.AddComponent<Projectile>();
-        o.AddComponent<CircleArea>().radius = look.blastRadius;
+        auto& blast = o.AddComponent<CircleArea>();
+        blast.radius = look.blastRadius;
+        SetAreaKind(blast, AreaKind::Blast);
         SceneObject& img = Part("img", o, {});
         Picture(img, look.sprite);
         g.img = img;
@@ -150,7 +153,9 @@ Aim& BuildAiming(Vec3 at) {
     Engine& engine = Engine::Current();
     SceneObject& cross = engine.CreateObject("Aim");
     cross.SetPosition(at);
-    cross.AddComponent<CircleArea>().radius = 0.3f;
+    auto& sight = cross.AddComponent<CircleArea>();
+    sight.radius = 0.3f;
+    SetAreaKind(sight, AreaKind::Crosshair);
     Picture(Part("picture", cross, {}), "Battle/Aim").size = {0.8f, 0.8f};
     Aim& aim = cross.AddComponent<Aim>();
 
@@ -185,7 +190,9 @@ Box& BuildBox(Vec3 at, int maxLife) {
     SceneObject& o = Engine::Current().CreateObject("Box");
     o.tag = "Box";
     o.SetPosition({at.x, at.y + kBoxSize.y * 0.5f, kPropZ});
-    o.AddComponent<BoxArea>().size = kBoxSize;
+    auto& area = o.AddComponent<BoxArea>();
+    area.size = kBoxSize;
+    SetAreaKind(area, AreaKind::Box);
     Box& box = o.AddComponent<Box>();
     box.maxLife = maxLife;
     Picture(Part("picture", o, {}), "Props/Box");
@@ -205,6 +212,7 @@ Electro& BuildElectro(Vec3 at) {
     auto& area = o.AddComponent<BoxArea>();
     area.size = kBarrier;
     area.offset = {0, kBarrier.y * 0.5f};
+    SetAreaKind(area, AreaKind::Barrier);
     Electro& e = o.AddComponent<Electro>();
     for (float side : {-0.5f, 0.5f})
         Picture(Part(side < 0 ? "postBack" : "postFront", o, {side * kPostApart, kPostHalf, 0}),
@@ -231,6 +239,7 @@ BoxElectro& BuildSwitchBox(Vec3 at) {
     auto& area = o.AddComponent<BoxArea>();
     area.size = kSwitch;
     area.offset = {0, kSwitchUp};
+    SetAreaKind(area, AreaKind::SwitchBox);
     BoxElectro& b = o.AddComponent<BoxElectro>();
     b.box = area;
     SceneObject& on = Part("on", o, {});
