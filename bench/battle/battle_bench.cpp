@@ -1,11 +1,13 @@
 // Frames of real battles on the headless back end, as the map starts them, the hero fighting his way to
-// the end line on his own. A battle that ends is started again (untimed).
+// the end line on his own with the equipment a player has by then. He is hit as in any battle but his hit
+// points are topped up before every frame (a bench-only hero): each battle timed runs its whole length,
+// from the first enemy to the end line, and one that ends any other way fails the benchmark.
 //  - `BattleFrame/N`: the time of one frame of mission N: 3, 12 (with 9, 11 and 17 the most enemies in
 //    the fight and projectiles in the air at once of the shipped missions, and the dearest of those
-//    frames) and 19 (the last, with the gunship). The hero carries
-//    the equipment a player has by then, so that the battle runs its whole length; the counters give
-//    the most enemies in the fight and projectiles in the air in one frame.
-//  - `WholeMission`: a mission from start to report, mission 3.
+//    frames) and 19 (the last, with the gunship). A battle won is started again (untimed); the counters
+//    give the battles won, the most enemies in the fight and projectiles in the air in one frame.
+//  - `WholeMission/N`: a mission from its first frame to the hero passing the end line: its frames, and
+//    the mean time of one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@
 
 namespace {
 
+bool g_failed = false;  // a battle was lost: the run ends with an error
+
 struct Run {
     fm::HeadlessBackend backend;
     fm::PreferencesStore prefs;  // in memory
@@ -29,16 +33,19 @@ struct Run {
 
     explicit Run(int n) : mission(n) {
         fm::RegisterScenes(engine);
-        engine.StartIn("Loader");
-        for (int i = 0; i < 600 && engine.sceneName() != "Map"; ++i) engine.RunFrame();
-        for (int i = 0; i < 120; ++i) engine.RunFrame();
+        fm::bench::OpenMap(engine);
     }
     void StartMission() {
+        fm::bench::EquipAsByThen(*GameManager::instance, mission);
         fm::bench::StartMission(engine, mission);
-        engine.RunFrame();
-        engine.RunFrame();
     }
     bool Running() const { return GameManager::instance->isPlay; }
+    // The battle that just ended was won: the hero stands past the end line.
+    bool Won() const {
+        const GameManager& gm = *GameManager::instance;
+        const Player* hero = gm.player.get();
+        return gm.isStageComplete && hero && hero->isAlive;
+    }
     int Projectiles() const {
         int n = 0;
         for (fm::SceneObject* o : engine.AllObjects())
@@ -47,46 +54,80 @@ struct Run {
     }
 };
 
+void Lost(benchmark::State& state, int mission, long frame) {
+    g_failed = true;
+    state.SkipWithError(("the hero did not win mission " + std::to_string(mission) + " (frame " +
+                         std::to_string(frame) + " of the battle)")
+                            .c_str());
+}
+
 void BattleFrame(benchmark::State& state) {
-    Run run(static_cast<int>(state.range(0)));
+    const int mission = static_cast<int>(state.range(0));
+    Run run(mission);
     run.StartMission();
-    long frames = 0;
+    long frames = 0, inBattle = 0, won = 0;
     size_t fighting = 0;
     int projectiles = 0;
     for (auto _ : state) {
-        if (!run.Running()) run.StartMission();
+        if (!run.Running()) {
+            if (!run.Won()) {
+                Lost(state, mission, inBattle);
+                break;
+            }
+            ++won;
+            run.StartMission();
+            inBattle = 0;
+        }
+        fm::bench::HoldHeroUp();
         const auto t0 = std::chrono::steady_clock::now();
         run.engine.RunFrame();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
+        ++inBattle;
         fighting = std::max(fighting, GameManager::instance->enemiesArr.size());
         if (frames % 4 == 0) projectiles = std::max(projectiles, run.Projectiles());
     }
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["won"] = static_cast<double>(won);
     state.counters["fighting"] = static_cast<double>(fighting);
     state.counters["projectiles"] = projectiles;
 }
 BENCHMARK(BattleFrame)->Arg(3)->Arg(12)->Arg(19)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void WholeMission(benchmark::State& state) {
-    Run run(3);
+    const int mission = static_cast<int>(state.range(0));
+    Run run(mission);
     long frames = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         run.StartMission();
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         long n = 0;
         while (run.Running() && n < 60 * 600) {
+            fm::bench::HoldHeroUp();
             run.engine.RunFrame();
             ++n;
         }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         frames = n;
+        if (!run.Won()) {
+            Lost(state, mission, n);
+            break;
+        }
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["won"] = GameManager::instance->isStageComplete ? 1 : 0;
+    state.counters["us/frame"] = frames ? seconds * 1e6 / static_cast<double>(frames) : 0;
 }
-BENCHMARK(WholeMission)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeMission)->Arg(3)->Arg(12)->Arg(19)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}
