@@ -52,6 +52,7 @@ uint64_t WaitFrame() {
 float Time::time() {
     return static_cast<float>(WaitClock(Engine::Current().clock()));
 }
+
 float Time::deltaTime() {
     const auto& c = Engine::Current().clock();
     return c.inStep ? fixedDeltaTime() : c.deltaTime;  // a step is always one fixed step of game time
@@ -78,7 +79,7 @@ Engine::Engine(Backend& backend, PreferencesStore& prefs)
     : backend_(backend), prefs_(prefs), parts_(std::make_unique<EngineParts>()) {
     if (g_current) Fatal("engine", "a second engine was made while one runs");
     g_current = this;
-    parts_->slots.emplace_back();  // slot 0 stays empty
+    parts_->AddSlot();  // slot 0 stays empty
     Tweens::Init();
 }
 
@@ -87,8 +88,9 @@ Engine::~Engine() {
     // the objects go, so nothing a destructor does can reach a half-destroyed one.
     parts_->routines.Clear();
     parts_->tweens.Clear();
-    for (auto& s : parts_->slots) s.serial = 0;
-    for (auto& s : parts_->slots) s.object.reset();
+    for (auto& s : parts_->slotSerials) s = 0;
+    for (auto& o : parts_->slotObjects) o.reset();
+    detail::g_live = {};
     g_current = nullptr;
 }
 
@@ -168,14 +170,12 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
         index = p.freeSlots.back();
         p.freeSlots.pop_back();
     } else {
-        index = static_cast<uint32_t>(p.slots.size());
-        p.slots.emplace_back();
+        index = p.AddSlot();
     }
-    EngineParts::Slot& slot = p.slots[index];
-    slot.object.reset(new SceneObject());
-    slot.serial = ++g_serial;
-    SceneObject& o = *slot.object;
-    o.id_ = {index, slot.serial};
+    p.slotObjects[index].reset(new SceneObject());
+    p.slotSerials[index] = ++g_serial;
+    SceneObject& o = *p.slotObjects[index];
+    o.id_ = {index, p.slotSerials[index]};
     o.name = std::move(name);
     if (parent) {
         o.parent_ = parent;
@@ -275,7 +275,8 @@ std::vector<Canvas*> EngineParts::CanvasesInOrder() const {
 void EngineParts::OnComponentAdded(SceneObject& o, Component& c) {
     if (auto* s = dynamic_cast<Script*>(&c)) {
         c.isScript_ = true;
-        scripts.push_back(s);
+        stepScripts.push_back(s);
+        frameScripts.push_back(s);
         awaitingFirstFrame.push_back(s);
         // Added to an object that is already in the frame and shown: it joins at once.
         if (o.placed_ && o.shownState_) {
@@ -352,7 +353,8 @@ void Engine::Sweep() {
     }
     p.anyDestroyed = false;
     auto gone = [](const Component* c) { return c->object().destroyRequested_; };
-    std::erase_if(p.scripts, gone);
+    std::erase_if(p.stepScripts, gone);
+    std::erase_if(p.frameScripts, gone);
     std::erase_if(p.awaitingFirstFrame, gone);
     p.triggers.DropDestroyed();
     std::erase_if(p.cameras, gone);
@@ -366,11 +368,11 @@ void Engine::Sweep() {
     });
     for (auto* o : dead) {
         if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);
-        p.slots[o->id_.index].serial = 0;
+        p.slotSerials[o->id_.index] = 0;
     }
     for (auto* o : dead) {
         const uint32_t index = o->id_.index;
-        p.slots[index].object.reset();
+        p.slotObjects[index].reset();
         p.freeSlots.push_back(index);
     }
     p.presses.ForgetGone();
@@ -451,16 +453,21 @@ void Engine::RunFirstFrameCalls() {
     std::erase_if(waiting, [](const Script* s) { return EngineParts::HadFirstFrame(*s); });
 }
 
-template <class F>
-void Engine::EachUsableScript(F&& call) {
-    auto& scripts = parts_->scripts;
+template <class F, class Lacks>
+void Engine::EachUsableScript(std::vector<Script*>& scripts, F&& call, Lacks&& lacks) {
     const size_t n = scripts.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         Script* s = scripts[i];
-        if (!EngineParts::Usable(*s)) continue;
-        EngineParts::FirstFrameIfNeeded(*s);
-        if (EngineParts::Usable(*s)) call(*s);  // the first-frame call may have hidden it
+        if (EngineParts::Usable(*s)) {
+            EngineParts::FirstFrameIfNeeded(*s);
+            if (EngineParts::Usable(*s)) call(*s);  // the first-frame call may have hidden it
+        }
+        if (!lacks(*s)) scripts[kept++] = s;
     }
+    // Those made during the walk follow, in order.
+    scripts.erase(scripts.begin() + static_cast<std::ptrdiff_t>(kept),
+                  scripts.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::RunPhysicsSteps() {
@@ -474,7 +481,8 @@ void Engine::RunPhysicsSteps() {
         ++steps;
         time_.fixedTime += step;
         time_.inStep = true;
-        EachUsableScript([](Script& s) { s.OnStep(); });
+        EachUsableScript(
+            parts_->stepScripts, [](Script& s) { s.OnStep(); }, EngineParts::HasNoStepCall);
         Clock::time_point mark = Clock::now();
         parts_->triggers.Detect();
         times_.triggerSeconds += Since(mark);
@@ -489,7 +497,8 @@ void Engine::DispatchPresses() {
 }
 
 void Engine::RunFrameCalls() {
-    EachUsableScript([](Script& s) { s.OnFrame(); });
+    EachUsableScript(
+        parts_->frameScripts, [](Script& s) { s.OnFrame(); }, EngineParts::HasNoFrameCall);
 }
 
 void Engine::ResumeRoutines() {

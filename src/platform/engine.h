@@ -137,9 +137,10 @@ class Engine {
     void Timed(void (Engine::*phase)());
 
     // Every script that may take a call now, in creation order, over the list as it was when the walk
-    // began; each gets its first-frame call before `call` if it has not had it.
-    template <class F>
-    void EachUsableScript(F&& call);
+    // began; each gets its first-frame call before `call` if it has not had it. A script that `lacks` the
+    // call (its class has none, as the call itself found) leaves the list.
+    template <class F, class Lacks>
+    void EachUsableScript(std::vector<Script*>& scripts, F&& call, Lacks&& lacks);
     void Sweep();
     void DoLoad(const std::string& name);
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }

@@ -8,6 +8,8 @@
 
 namespace fm {
 
+detail::LiveSerials detail::g_live;
+
 SceneObject* detail::LookUp(ObjectId id) {
     return Engine::Exists() ? Parts().LookUp(id) : nullptr;
 }

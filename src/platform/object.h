@@ -31,6 +31,16 @@ struct EngineParts;
 namespace detail {
 // The live scene object with this id, or null once it has been swept away. Scripts hold a Ref instead.
 SceneObject* LookUp(ObjectId id);
+// The running engine's serials by slot (none without an engine): a handle checks that its object lives
+// in a few instructions, as it does in every frame of every script.
+struct LiveSerials {
+    const uint64_t* serials = nullptr;
+    size_t count = 0;
+};
+extern LiveSerials g_live;
+inline bool Alive(ObjectId id) {
+    return id.index < g_live.count && id.serial != 0 && g_live.serials[id.index] == id.serial;
+}
 }  // namespace detail
 
 // Anything attached to a scene object. The object owns it; it lives exactly as long as the object.
@@ -71,10 +81,7 @@ class Ref {
         Reset(o.get());
     }
 
-    T* get() const {
-        if (!ptr_ || !detail::LookUp(id_)) return nullptr;
-        return ptr_;
-    }
+    T* get() const { return ptr_ && detail::Alive(id_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
@@ -104,10 +111,10 @@ class Script : public Component {
     virtual void OnHidden() {}
     // Once, before its first OnFrame or OnStep.
     virtual void OnFirstFrame() {}
-    // Every frame.
-    virtual void OnFrame() {}
+    // Every frame. (These two mark a script whose class has none: the engine stops walking it.)
+    virtual void OnFrame() { noFrameCall_ = true; }
     // Every physics step (fixedDeltaTime of game time).
-    virtual void OnStep() {}
+    virtual void OnStep() { noStepCall_ = true; }
     // The pointer went down on this object's area (UI press area or world trigger area).
     virtual void OnPress() {}
     // A trigger area of this object began to overlap `other` in this physics step.
@@ -132,6 +139,7 @@ class Script : public Component {
     friend struct EngineParts;
     bool created_ = false;
     bool hadFirstFrame_ = false;
+    bool noFrameCall_ = false, noStepCall_ = false;
     std::unordered_map<std::string, std::function<void()>> operations_;
     std::unordered_map<std::string, std::function<void(int)>> numberOperations_;
 };

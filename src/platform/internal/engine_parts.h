@@ -25,18 +25,23 @@ class Canvas;
 constexpr double kWaitSlack = 1e-5;
 
 struct EngineParts {
-    // ---- scene objects: a slot table, so a handle finds its object (or none) in one step
-    struct Slot {
-        std::unique_ptr<SceneObject> object;
-        uint64_t serial = 0;
-    };
-    std::vector<Slot> slots;
+    // ---- scene objects: a slot table, so a handle finds its object (or none) in one step. A slot's
+    // serial is its object's, 0 while it is free; handles read the serials (detail::g_live).
+    std::vector<std::unique_ptr<SceneObject>> slotObjects;
+    std::vector<uint64_t> slotSerials;
     std::vector<uint32_t> freeSlots;
     std::vector<SceneObject*> order;  // creation order
     SceneObject* LookUp(ObjectId id) const {
-        if (id.serial == 0 || id.index >= slots.size()) return nullptr;
-        const Slot& s = slots[id.index];
-        return s.serial == id.serial ? s.object.get() : nullptr;
+        if (id.serial == 0 || id.index >= slotSerials.size() || slotSerials[id.index] != id.serial)
+            return nullptr;
+        return slotObjects[id.index].get();
+    }
+    // A new slot at the end of the table; the handles' view follows the table.
+    uint32_t AddSlot() {
+        slotObjects.emplace_back();
+        slotSerials.push_back(0);
+        detail::g_live = {slotSerials.data(), slotSerials.size()};
+        return static_cast<uint32_t>(slotSerials.size() - 1);
     }
 
     // ---- objects made under a builder join the frame when it is done
@@ -45,7 +50,9 @@ struct EngineParts {
     bool anyDestroyed = false;
 
     // ---- the components the phases walk, in creation order
-    std::vector<Script*> scripts;
+    // Scripts for the per-step and the per-frame walks; one whose class has no such call leaves its walk
+    // after the first time round (its first-frame call made).
+    std::vector<Script*> stepScripts, frameScripts;
     std::vector<Script*> awaitingFirstFrame;  // those not yet given their first-frame call
     std::vector<Camera*> cameras;
     std::vector<Canvas*> canvases;
@@ -84,6 +91,8 @@ struct EngineParts {
         s.OnFirstFrame();
     }
     static bool HadFirstFrame(const Script& s) { return s.hadFirstFrame_; }
+    static bool HasNoStepCall(const Script& s) { return s.noStepCall_; }
+    static bool HasNoFrameCall(const Script& s) { return s.noFrameCall_; }
     // The scripts of an object, known by the mark OnComponentAdded set (no dynamic_cast in the hot
     // loops). The list is read afresh at each step: a call may add components.
     template <class F>
