@@ -11,6 +11,25 @@ SceneObject* Animator::Target(const std::string& path) const {
     return path.empty() ? &object() : object().Find(path);
 }
 
+SceneObject* Animator::Bind(Bound& b, const std::string& path) const {
+    if (SceneObject* o = b.object.get()) {
+        if (!b.renderer) b.renderer = o->GetComponent<SpriteRenderer>();  // one may have come since
+        return o;
+    }
+    SceneObject* o = Target(path);
+    b = {o, o ? o->GetComponent<SpriteRenderer>() : nullptr, nullptr, SIZE_MAX};
+    return o;
+}
+
+void Animator::Start(ClipSet::const_iterator state) {
+    state_ = state->first;
+    stateKey_ = &state->first;
+    clip_ = state->second;
+    tracks_.assign(clip_->tracks.size(), {});
+    frames_.assign(clip_->frames.size(), {});
+    time_ = 0.0f;
+}
+
 void Animator::CapturePose() {
     if (poseCaptured_) return;
     poseCaptured_ = true;
@@ -34,10 +53,10 @@ void Animator::CapturePose() {
 }
 
 void Animator::Play(const std::string& state) {
-    if (!states.count(state)) return;
+    const auto it = states.find(state);
+    if (it == states.end()) return;
     CapturePose();
-    state_ = state;
-    time_ = 0.0f;
+    Start(it);
     Apply();
 }
 
@@ -58,32 +77,32 @@ void Animator::Reset() {
         }
     }
     state_.clear();
+    stateKey_ = nullptr;
+    clip_ = nullptr;
     time_ = 0.0f;
-    if (!defaultState.empty() && states.count(defaultState)) {
-        state_ = defaultState;
+    if (const auto it = defaultState.empty() ? states.end() : states.find(defaultState); it != states.end()) {
+        Start(it);
         Apply();
     }
 }
 
 void Animator::Fire(float from, float to) {
-    auto it = states.find(state_);
-    if (it == states.end()) return;
-    auto clip = it->second;  // an event may switch the state; keep this clip alive meanwhile
-    const std::string state = state_;
+    if (!clip_) return;
+    const auto clip = clip_;  // an event may switch the state; keep this clip alive meanwhile
+    const std::string* state = stateKey_;
     for (auto& e : clip->events) {
         const bool hit = (e.time >= from && e.time < to) || (e.time == to && to >= clip->length && from < to);
         if (!hit) continue;
         object().SendOperation(e.operation);
-        if (state_ != state || !IsActive()) return;
+        if (stateKey_ != state || !IsActive()) return;
     }
 }
 
 void Animator::Advance(float seconds) {
     if (state_.empty() && !defaultState.empty()) Play(defaultState);
-    auto it = states.find(state_);
-    if (it == states.end()) return;
-    auto clip = it->second;
-    const std::string state = state_;
+    if (!clip_) return;
+    const auto clip = clip_;
+    const std::string* state = stateKey_;
     float dt = seconds * speed;
     if (dt <= 0.0f) return;
     if (clip->loop && clip->length > 0.0f) {
@@ -100,7 +119,7 @@ void Animator::Advance(float seconds) {
                 dt -= clip->length - t;
                 t = 0.0f;
             }
-            if (state_ != state) return;
+            if (stateKey_ != state) return;
         }
         time_ = t;
     } else {
@@ -108,7 +127,7 @@ void Animator::Advance(float seconds) {
         const float from = time_;
         time_ = to;
         Fire(from, to);
-        if (state_ != state) return;
+        if (stateKey_ != state) return;
     }
     Apply();
 }
@@ -128,11 +147,12 @@ float Sample(const std::vector<std::pair<float, float>>& keys, float t) {
 }  // namespace
 
 void Animator::Apply() {
-    auto it = states.find(state_);
-    if (it == states.end()) return;
-    const AnimClip& clip = *it->second;
-    for (auto& track : clip.tracks) {
-        SceneObject* o = Target(track.target);
+    if (!clip_) return;
+    const AnimClip& clip = *clip_;
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimTrack& track = clip.tracks[i];
+        Bound& b = tracks_[i];
+        SceneObject* o = Bind(b, track.target);
         if (!o) continue;
         const float v = Sample(track.keys, time_);
         Vec3 p = o->localPosition(), e = o->localEulerAngles(), s = o->localScale();
@@ -153,21 +173,27 @@ void Animator::Apply() {
                 s.y = v;
                 break;
             case AnimProperty::Alpha:
-                if (auto* r = o->GetComponent<SpriteRenderer>()) r->color.a = v;
+                if (b.renderer) b.renderer->color.a = v;
                 break;
         }
         o->SetLocalPosition(p);
         o->SetLocalEulerAngles(e);
         o->SetLocalScale(s);
     }
-    for (auto& f : clip.frames) {
-        SceneObject* o = Target(f.target);
-        auto* r = o ? o->GetComponent<SpriteRenderer>() : nullptr;
+    for (size_t i = 0; i < clip.frames.size(); ++i) {
+        const AnimFrames& f = clip.frames[i];
+        Bound& b = frames_[i];
+        SpriteRenderer* r = Bind(b, f.target) ? b.renderer : nullptr;
         if (!r || f.frames.empty()) continue;
-        const std::string* path = &f.frames.front().second;
-        for (auto& [t, p] : f.frames)
-            if (t <= time_ + 1e-6f) path = &p;
-        if (!r->sprite || r->sprite->path != *path) r->SetSprite(*path);
+        size_t shown = 0;
+        for (size_t k = 0; k < f.frames.size(); ++k)
+            if (f.frames[k].first <= time_ + 1e-6f) shown = k;
+        // The picture it put there itself for the same frame is still there: nothing to change.
+        if (shown == b.frame && b.shown && r->sprite == b.shown) continue;
+        const std::string& path = f.frames[shown].second;
+        if (!r->sprite || r->sprite->path != path) r->SetSprite(path);
+        b.frame = shown;
+        b.shown = r->sprite;
     }
 }
 
@@ -175,7 +201,7 @@ void AdvanceAnimators(const std::vector<Animator*>& animators, float dt) {
     const size_t n = animators.size();  // those made by an event start with the next frame
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators[i];
-        if (a->IsActive() && EngineParts::Placed(a->object())) a->Advance(dt);
+        if (a->enabled && EngineParts::Shown(a->object())) a->Advance(dt);
     }
 }
 

@@ -2,6 +2,7 @@
 // operation of the object's scripts at a chosen time.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/resources.h"
 
 namespace fm {
+
+class SpriteRenderer;
 
 enum class AnimProperty { PositionX, PositionY, RotationZ, ScaleX, ScaleY, Alpha };
 
@@ -42,6 +45,9 @@ struct AnimClip {
 };
 using ClipSet = std::map<std::string, std::shared_ptr<const AnimClip>>;
 
+// Starting a state finds its clip and the objects its keys move once; later frames use what was found
+// (a target missing then is looked for again each frame until it is there). So `states` changed while a
+// state plays takes effect when a state next starts.
 class Animator : public Component {
   public:
     ClipSet states;
@@ -58,12 +64,25 @@ class Animator : public Component {
     void Reset();
 
   private:
+    // An object the clip animates, as found.
+    struct Bound {
+        Ref<SceneObject> object;
+        SpriteRenderer* renderer = nullptr;  // its sprite renderer, if it has one
+        SpriteRef shown;                     // frames: the picture this animator put on it last
+        size_t frame = SIZE_MAX;             // frames: the one shown
+    };
+    void Start(ClipSet::const_iterator state);
     void CapturePose();
     void Apply();
     void Fire(float from, float to);
     SceneObject* Target(const std::string& path) const;
+    SceneObject* Bind(Bound& b, const std::string& path) const;
 
     std::string state_;
+    // The state playing, by its entry in `states`: the same state exactly when the same entry.
+    const std::string* stateKey_ = nullptr;
+    std::shared_ptr<const AnimClip> clip_;
+    std::vector<Bound> tracks_, frames_;  // one per track and per frames of clip_
     float time_ = 0.0f;
     bool poseCaptured_ = false;
     struct Pose {

@@ -164,6 +164,28 @@ TEST(Animator, ResetRestoresThePoseFromBeforeAnyAnimation) {
     EXPECT_EQ(w.anim->state(), "idle") << "back to the default state";
 }
 
+TEST(Animator, ATargetThatComesLaterOrComesAgainIsAnimatedAndAPictureChangedMeanwhileIsPutBack) {
+    AnimWorld w;
+    Destroy(*w.arm);
+    w.Frames(1);
+    w.anim->Play("run");
+    w.anim->Advance(0.25f);  // no arm to move
+    SceneObject& arm = w.engine.CreateObject("Arm", w.hero);
+    w.anim->Advance(0.25f);
+    EXPECT_FLOAT_EQ(arm.localPosition().y, -0.5f) << "a target made after the state started";
+    Destroy(arm);
+    w.Frames(1);
+    SceneObject& again = w.engine.CreateObject("Arm", w.hero);
+    w.anim->Advance(0.25f);
+    EXPECT_NEAR(again.localPosition().y, -(0.5f + 1.0f / 60 + 0.25f), 1e-5f) << "and one made in its place";
+
+    w.anim->Play("run");
+    w.sprite->SetSprite("Hero/Stand");  // a script shows another picture in the middle of a frame
+    w.anim->Advance(0.1f);
+    ASSERT_TRUE(w.sprite->sprite);
+    EXPECT_EQ(w.sprite->sprite->path, "Hero/Run_0") << "the animation's frame is put back";
+}
+
 TEST(Animator, OnlyEnabledAnimatorsOnShownObjectsAdvanceWithTheFrame) {
     AnimWorld w;
     w.anim->defaultState = "run";
