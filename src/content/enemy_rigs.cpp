@@ -138,10 +138,11 @@ class Breathe : public Script {
     static constexpr float kDepth = 0.012f, kRate = 3.9f;  // units; radians per second
 
     void OnFrame() override {
-        if (!body) return;
-        Vec3 p = body->localPosition();
+        SceneObject* b = body.get();
+        if (!b) return;
+        Vec3 p = b->localPosition();
         p.y = restY + kDepth * std::sin(kRate * Time::time() + phase);
-        body->SetLocalPosition(p);
+        b->SetLocalPosition(p);
     }
 };
 

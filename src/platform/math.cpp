@@ -35,10 +35,24 @@ Mat3 Mat3::Inverse() const {
 
 namespace {
 
+// The cosine and sine of an angle in degrees. An angle of 0 (either sign) needs no call: its cosine is 1
+// and its sine the angle itself, to the bit, as the library gives them.
+void CosSin(float deg, float& c, float& s) {
+    if (deg == 0) {
+        c = 1;
+        s = deg * kDegToRad;
+        return;
+    }
+    c = std::cos(deg * kDegToRad);
+    s = std::sin(deg * kDegToRad);
+}
+
 Mat3 Turn(Vec3 deg) {
-    const float cx = std::cos(deg.x * kDegToRad), sx = std::sin(deg.x * kDegToRad);
-    const float cy = std::cos(deg.y * kDegToRad), sy = std::sin(deg.y * kDegToRad);
-    const float cz = std::cos(deg.z * kDegToRad), sz = std::sin(deg.z * kDegToRad);
+    // A turn in the plane, about z alone, is the usual one: two of the three angles are 0.
+    float cx, sx, cy, sy, cz, sz;
+    CosSin(deg.x, cx, sx);
+    CosSin(deg.y, cy, sy);
+    CosSin(deg.z, cz, sz);
     Mat3 rx, ry, rz;
     rx.m[1][1] = cx, rx.m[1][2] = -sx, rx.m[2][1] = sx, rx.m[2][2] = cx;
     ry.m[0][0] = cy, ry.m[0][2] = sy, ry.m[2][0] = -sy, ry.m[2][2] = cy;
