@@ -74,6 +74,7 @@ struct BusyScene {
                     o.AddComponent<CircleArea>().radius = 0.6f;
             }
         });
+        engine.SetProfiling(true);
         engine.StartIn("Busy");
         for (int i = 0; i < 120; ++i) engine.RunFrame();  // past the first calls, into the steady state
     }

@@ -387,7 +387,7 @@ void Engine::Sweep() {
 void Engine::RunFrame() {
     times_ = {};
     phase_ = 0;
-    lap_ = Clock::now();
+    if (profiling_) lap_ = Clock::now();
     Timed(&Engine::ReadInput);                  // 1. what the player did since the last frame
     Timed(&Engine::AdvanceTime);                // 2. scaled game time moves on
     Timed(&Engine::RunFirstFrameCalls);         // 3. scripts new to the frame get their first-frame call
@@ -398,12 +398,12 @@ void Engine::RunFrame() {
     Timed(&Engine::AdvanceTweensAndAnimators);  // 8. tweens and animators on game time
     Timed(&Engine::Render);                     // 9. the picture of this frame
     Timed(&Engine::EndFrame);                   // 10. destroyed objects go; a requested scene loads; saving
-    profile_.Add(times_);
+    if (profiling_) profile_.Add(times_);
 }
 
 void Engine::Timed(void (Engine::*phase)()) {
     (this->*phase)();
-    times_.seconds[phase_++] = Since(lap_);  // the phases run in FramePhase order
+    if (profiling_) times_.seconds[phase_++] = Since(lap_);  // the phases run in FramePhase order
 }
 
 void Engine::Render() {
@@ -483,9 +483,13 @@ void Engine::RunPhysicsSteps() {
         time_.inStep = true;
         EachUsableScript(
             parts_->stepScripts, [](Script& s) { s.OnStep(); }, EngineParts::HasNoStepCall);
-        Clock::time_point mark = Clock::now();
-        parts_->triggers.Detect();
-        times_.triggerSeconds += Since(mark);
+        if (profiling_) {
+            Clock::time_point mark = Clock::now();
+            parts_->triggers.Detect();
+            times_.triggerSeconds += Since(mark);
+        } else {
+            parts_->triggers.Detect();
+        }
         time_.inStep = false;
     }
     times_.steps = steps;

@@ -98,8 +98,11 @@ class Engine {
     // Called at the start of every frame, after the back end's events are read (automation drives
     // input through it).
     std::function<void()> onFrameStart;
-    // How long each phase of the last frames took.
+    // How long each phase of the last frames took, while profiling is on (it is off at first: reading
+    // the clock between the phases costs a headless frame of a few microseconds a tenth of its time).
     const FrameProfile& profile() const { return profile_; }
+    void SetProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
 
     Backend& backend() { return backend_; }
     PreferencesStore& prefs() { return prefs_; }
@@ -154,6 +157,7 @@ class Engine {
     std::string loadRequest_;
     TimeState time_;
     FrameProfile profile_;
+    bool profiling_ = false;
     FrameTimes times_;                           // of the frame being run
     size_t phase_ = 0;                           // the phase being run, in FramePhase order
     std::chrono::steady_clock::time_point lap_;  // when the phase being run began

@@ -1,5 +1,5 @@
-// How long each phase of the last frames took, measured with a steady clock read per phase: cheap
-// enough to stay on in every build. Benchmarks and frame statistics read it.
+// How long each phase of the last frames took, measured with a steady clock read per phase, while the
+// engine's profiling is on (Engine::SetProfiling). Benchmarks and frame statistics read it.
 #pragma once
 
 #include <array>

@@ -18,8 +18,11 @@ class StepFrames : public HeadlessBackend {
 TEST(FrameProfile, EachFrameRecordsItsPhasesAndTheLastOnesAreKept) {
     BasicWorld<StepFrames> w;
     for (const char* name : {"A", "B"}) w.engine.CreateObject(name).AddComponent<BoxArea>();
-    w.Frames(3);
+    w.Frames(2);
     const FrameProfile& p = w.engine.profile();
+    EXPECT_EQ(p.count(), 0u) << "nothing is kept until profiling is asked for";
+    w.engine.SetProfiling(true);
+    w.Frames(3);
     ASSERT_EQ(p.count(), 3u);
     const FrameTimes& last = p.Last();
     EXPECT_EQ(last.steps, 1);
