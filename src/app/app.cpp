@@ -242,8 +242,8 @@ std::optional<int> AppRun::Preferences() {
                              : setup_.saves == Saves::PlayerFile ? PlayerPrefsFile()
                                                                  : std::string();
     prefs_ = std::make_unique<fm::PreferencesStore>(file);
-    if (setup_.saves == Saves::Recorded) {
-        for (const auto& [key, value] : setup_.recordedSaves) {
+    auto startFrom = [this](const auto& saves) {  // key and value pairs
+        for (const auto& [key, value] : saves) {
             if (const int* i = std::get_if<int>(&value))
                 prefs_->SetInt(key, *i);
             else if (const float* f = std::get_if<float>(&value))
@@ -252,6 +252,16 @@ std::optional<int> AppRun::Preferences() {
                 prefs_->SetString(key, std::get<std::string>(value));
         }
         prefs_->Save();
+    };
+    if (setup_.saves == Saves::Recorded) startFrom(setup_.recordedSaves);
+    if (setup_.saves == Saves::FromFile) {
+        const std::string& from = setup_.options.autoplayFrom;
+        std::error_code missing;
+        if (!std::filesystem::exists(from, missing))
+            return BadCommandLine("--autoplay-from: there is no file " + fm::Quoted(from));
+        const fm::PreferencesStore saved(from);  // read, never written
+        if (!saved.LoadNote().empty()) fm::Report("preferences store", saved.LoadNote());
+        startFrom(saved.Values());
     }
     return std::nullopt;
 }
@@ -313,6 +323,7 @@ std::optional<int> AppRun::Drivers() {
         mission_->Attach(engine);
     }
     if (o.frameStats) {
+        engine.SetProfiling(true);
         // Each frame's phases are read at the start of the next (and of the last, after the run).
         engine.onFrameStart = [this, before = std::move(engine.onFrameStart)] {
             if (before) before();

@@ -14,6 +14,7 @@ AppSetup AppSetup::From(const AppOptions& o, const UserFolders& user) {
     if (!o.scene.empty()) s.firstScene = o.scene;
     // The bot and a mission under test play a new game: the player's own progress is never touched.
     s.saves = !o.prefs.empty()               ? Saves::NamedFile
+              : !o.autoplayFrom.empty()      ? Saves::FromFile
               : o.autoplay || o.mission >= 0 ? Saves::Memory
                                              : Saves::PlayerFile;
     s.captureFolder = !o.screenshotDir.empty() ? std::filesystem::path(o.screenshotDir) : CaptureFolder(user);

@@ -30,6 +30,7 @@ struct AppSetup {
         NamedFile,   // --prefs FILE
         Memory,      // a new game that no file keeps (--autoplay, --mission)
         Recorded,    // in memory, from the `save` lines a recording began with
+        FromFile,    // in memory, from a saved file that is only read (--autoplay-from)
     };
     Saves saves = Saves::PlayerFile;
     std::vector<std::pair<std::string, fm::PreferencesStore::Value>> recordedSaves;

@@ -174,6 +174,12 @@ constexpr OptionSpec kOptions[] = {
      .kind = V::Text,
      .set = [](AppOptions& o, const OptionValue& v) { o.autoplayLog = v.text; },
      .help = "with `--autoplay`: one JSON line per battle fought"},
+    {.flag = "--autoplay-from",
+     .value = "FILE",
+     .kind = V::Text,
+     .set = [](AppOptions& o, const OptionValue& v) { o.autoplayFrom = v.text; },
+     .help = "with `--autoplay`: play on from the progress saved in FILE, kept in memory: FILE is only read "
+             "(not with `--prefs`)"},
     {.flag = "--simulate",
      .value = "RUNS",
      .kind = V::Whole,
@@ -426,6 +432,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (o.help) return out;
     if (o.autoplay && !o.script.empty())
         return fail("--autoplay and --script both drive the pointer: give one");
+    if (!o.autoplayFrom.empty() && !o.autoplay)
+        return fail("--autoplay-from is where the bot starts: give --autoplay");
+    if (!o.autoplayFrom.empty() && !o.prefs.empty())
+        return fail("--autoplay-from keeps the progress in memory, --prefs in a file: give one");
     if (o.watch && o.mission < 0) return fail("--watch watches the file of --mission N: give both");
     if (o.mission >= 0 && !o.scene.empty())
         return fail("--mission starts its battle from the game's start: give one of --mission and --scene");

@@ -39,7 +39,8 @@ struct AppOptions {
     bool autoplay = false;
     fm::AutoplayOptions bot;
     std::string autoplayLog;
-    uint64_t simulate = 0;  // runs; 0: no simulation
+    std::string autoplayFrom;  // the progress the bot starts from, kept in memory
+    uint64_t simulate = 0;     // runs; 0: no simulation
     SimulateOptions sim;
     bool frameStats = false;
 };

@@ -111,9 +111,10 @@ int Simulate(const SimulateOptions& o, const std::string& argv0, std::FILE* out)
     }
     const fs::path dir = tmpl;
 
-    auto common = [&](uint64_t seed, const fs::path& prefs) {
-        std::vector<std::string> a = {"--headless",   "--no-ads", "--prefs",
-                                      prefs.string(), "--seed",   std::to_string(seed)};
+    // Runs keep their saves in memory (a save on disk waits for the disk, and the bot never reads one
+    // back): a passive run starts from the file made for it, which it only reads.
+    auto common = [&](uint64_t seed) {
+        std::vector<std::string> a = {"--headless", "--no-ads", "--seed", std::to_string(seed)};
         if (!o.assets.empty()) a.insert(a.end(), {"--assets", o.assets});
         return a;
     };
@@ -122,8 +123,8 @@ int Simulate(const SimulateOptions& o, const std::string& argv0, std::FILE* out)
         // The game's own new-game save, set at each mission in turn.
         const fs::path fresh = dir / "new_game.json";
         Job make;
-        make.args = common(o.seed, fresh);
-        make.args.insert(make.args.end(), {"--frames", "60"});
+        make.args = common(o.seed);
+        make.args.insert(make.args.end(), {"--prefs", fresh.string(), "--frames", "60"});
         make.err = dir / "new_game.err";
         int status = 0;
         if (!Start(make, self) || waitpid(make.pid, &status, 0) < 0 || !WIFEXITED(status) ||
@@ -143,11 +144,12 @@ int Simulate(const SimulateOptions& o, const std::string& argv0, std::FILE* out)
                     fs::remove_all(dir, ec);
                     return 1;
                 }
-                j.args = common(o.seed + static_cast<uint64_t>(r), prefs);
+                j.args = common(o.seed + static_cast<uint64_t>(r));
                 j.log = dir / (name + ".log");
                 j.err = dir / (name + ".err");
-                j.args.insert(j.args.end(), {"--autoplay", "passive", "--autoplay-until", std::to_string(m),
-                                             "--autoplay-log", j.log.string()});
+                j.args.insert(j.args.end(),
+                              {"--autoplay", "passive", "--autoplay-from", prefs.string(), "--autoplay-until",
+                               std::to_string(m), "--autoplay-log", j.log.string()});
                 jobs.push_back(std::move(j));
             }
     } else {
@@ -155,7 +157,7 @@ int Simulate(const SimulateOptions& o, const std::string& argv0, std::FILE* out)
             Job j;
             j.run = r;
             const std::string name = "r" + std::to_string(r);
-            j.args = common(o.seed + static_cast<uint64_t>(r), dir / (name + ".json"));
+            j.args = common(o.seed + static_cast<uint64_t>(r));
             j.log = dir / (name + ".log");
             j.err = dir / (name + ".err");
             j.args.insert(j.args.end(), {"--autoplay", "full", "--autoplay-until",

@@ -150,6 +150,39 @@ TEST_F(OnCopy, ASimulationRunThatFailsOrTakesTooLongCountsAsFailed) {
     }
 }
 
+TEST_F(App, TheBotPlaysOnFromASavedGameInMemoryAndLeavesTheFileAsItWas) {
+    Write("saves.json", kTutorialWon);  // mission 1 is next
+    const Result r =
+        Run({"--no-ads", "--seed", "2", "--autoplay", "--autoplay-from", At("saves.json"), "--autoplay-until",
+             "1", "--autoplay-log", At("log.txt"), "--dump-state", At("end.json")},
+            false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(Read("log.txt"));
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first));
+    EXPECT_EQ(nlohmann::json::parse(first)["mission"], 1) << "it began where the save left off";
+    EXPECT_EQ(Json("end.json")["curLevel"], 2);
+    EXPECT_EQ(Read("saves.json"), kTutorialWon) << "the file was only read";
+    for (const char* made : {"saves.json.bak", "prefs.json", "home"})
+        EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case wrong[] = {
+        {{"--autoplay-from", At("saves.json")}, "give --autoplay"},
+        {{"--autoplay", "--autoplay-from", At("saves.json"), "--prefs", At("p.json")}, "give one"},
+        {{"--autoplay", "--autoplay-from", At("nothing.json")}, "there is no file"},
+    };
+    for (const Case& c : wrong) {
+        SCOPED_TRACE(c.says);
+        const Result bad = Run(c.args, false);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find(c.says), std::string::npos) << bad.err;
+    }
+}
+
 TEST_F(App, ASimulationWritesItsTableAndTheReportsJson) {
     const Result r = Run({"--simulate", "2", "--seed", "3", "--simulate-missions", "0-1", "--simulate-out",
                           At("report.json")});
