@@ -33,10 +33,12 @@ std::string Repeated(const std::string& entry, int n) {
     return out;
 }
 
-// Four hundred figures at one place: a valid battle whose frames are slow and which lasts minutes.
+// Four hundred figures at one place with a hundred times their hit points: a valid battle the hero cannot
+// win in the bot's ten minutes of game time a try, nor lose (the tutorial's enemies do no damage), and
+// the bot tries thirty times. Each try is tens of thousands of frames of four hundred figures.
 const std::string kCrowd = R"({"theme": "fields", "stopLine": 70, "hero": {"x": -7}, "enemies": [)" +
-                           Repeated(R"({"kind": "E_Base", "x": 10})", 200) + ", " +
-                           Repeated(R"({"kind": "En_1", "x": 10})", 200) + "]}";
+                           Repeated(R"({"kind": "E_Base", "x": 10, "hp_level": 100})", 200) + ", " +
+                           Repeated(R"({"kind": "En_1", "x": 10, "hp_level": 100})", 200) + "]}";
 
 TEST_F(App, TheBotsRunRepeatsExactlyForItsSeed) {
     std::vector<std::string> logs;
