@@ -26,16 +26,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// `count` enemies of `kind` spread over the first view, from just ahead of the hero to its right edge.
-std::string CrowdMission(const std::string& kind, int count) {
-    std::ostringstream m;
-    m << R"({"theme": "fields", "stopLine": 400, "hero": {"x": -7}, "enemies": [)";
-    for (int i = 0; i < count; ++i) {
-        const double x = -5.0 + 13.5 * (count > 1 ? static_cast<double>(i) / (count - 1) : 0.5);
-        m << (i ? ", " : "") << R"({"kind": ")" << kind << R"(", "x": )" << x << "}";
+// `count` enemies of `kind` spread over the first view, from just ahead of the hero to its right edge. A
+// mission file holds at most a few hundred: the file gives one, the others are copies of it placed along.
+fm::Mission CrowdMission(const std::string& kind, int count) {
+    const std::string text =
+        R"({"theme": "fields", "stopLine": 400, "hero": {"x": -7}, "enemies": [{"kind": ")" + kind +
+        R"(", "x": 1}]})";
+    const fm::MissionLoad load = fm::ParseMission(text, "crowd.json");
+    if (!load.ok()) {
+        std::fprintf(stderr, "crowd_bench: %s\n", load.Text().c_str());
+        std::exit(1);
     }
-    m << "]}";
-    return m.str();
+    fm::Mission mission = *load.mission;
+    const fm::Placement one = mission.enemies.front();
+    mission.enemies.clear();
+    for (int i = 0; i < count; ++i) {
+        fm::Placement p = one;
+        p.values["x"] =
+            static_cast<float>(-5.0 + 13.5 * (count > 1 ? static_cast<double>(i) / (count - 1) : 0.5));
+        mission.enemies.push_back(std::move(p));
+    }
+    return mission;
 }
 
 struct Crowd {
@@ -45,12 +56,7 @@ struct Crowd {
 
     Crowd(const std::string& kind, int count) {
         fm::RegisterScenes(engine);
-        const fm::MissionLoad load = fm::ParseMission(CrowdMission(kind, count), "crowd.json");
-        if (!load.ok()) {
-            std::fprintf(stderr, "crowd_bench: %s\n", load.Text().c_str());
-            std::exit(1);
-        }
-        const fm::Mission mission = *load.mission;
+        const fm::Mission mission = CrowdMission(kind, count);
         engine.RegisterScene("Crowd", [mission] { fm::BuildBattle(mission, 1); });
         fm::bench::OpenMap(engine);
         fm::bench::StartMission(engine, 1, "Crowd");
