@@ -8,6 +8,7 @@
 //    give the battles won, the most enemies in the fight and projectiles in the air in one frame.
 //  - `WholeMission/N`: a mission from its first frame to the hero passing the end line: its frames, and
 //    the mean time of one.
+//  - `EmptyFrame`: the floor, a frame of the engine with nothing in its scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -121,6 +122,16 @@ void WholeMission(benchmark::State& state) {
     state.counters["us/frame"] = frames ? seconds * 1e6 / static_cast<double>(frames) : 0;
 }
 BENCHMARK(WholeMission)->Arg(3)->Arg(12)->Arg(19)->Unit(benchmark::kMillisecond);
+
+void EmptyFrame(benchmark::State& state) {
+    fm::HeadlessBackend backend;
+    fm::PreferencesStore prefs;
+    fm::Engine engine{backend, prefs};
+    engine.RegisterScene("Empty", [] {});
+    engine.StartIn("Empty");
+    for (auto _ : state) engine.RunFrame();
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
