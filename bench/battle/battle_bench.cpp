@@ -7,7 +7,7 @@
 //    frames) and 19 (the last, with the gunship). A battle won is started again (untimed); the counters
 //    give the battles won, the most enemies in the fight and projectiles in the air in one frame.
 //  - `WholeMission/N`: a mission from its first frame to the hero passing the end line: its frames, and
-//    the mean time of one.
+//    the mean time of one over every battle timed.
 //  - `EmptyFrame`: the floor, a frame of the engine with nothing in its scene.
 #include <benchmark/benchmark.h>
 
@@ -98,7 +98,7 @@ BENCHMARK(BattleFrame)->Arg(3)->Arg(12)->Arg(19)->UseManualTime()->Unit(benchmar
 void WholeMission(benchmark::State& state) {
     const int mission = static_cast<int>(state.range(0));
     Run run(mission);
-    long frames = 0;
+    long frames = 0, allFrames = 0;
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -111,15 +111,16 @@ void WholeMission(benchmark::State& state) {
             run.engine.RunFrame();
             ++n;
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         frames = n;
+        allFrames += n;
         if (!run.Won()) {
             Lost(state, mission, n);
             break;
         }
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["us/frame"] = frames ? seconds * 1e6 / static_cast<double>(frames) : 0;
+    state.counters["us/frame"] = allFrames ? seconds * 1e6 / static_cast<double>(allFrames) : 0;
 }
 BENCHMARK(WholeMission)->Arg(3)->Arg(12)->Arg(19)->Unit(benchmark::kMillisecond);
 
