@@ -92,7 +92,8 @@ Player& BuildHero(Vec3 at) {
     MuzzleFlash(bodyGun, gunMuzzle, -0.02f, false);
     auto& gunAnim = bodyGun.AddComponent<Animator>();
     gunAnim.states["ShotGun"] =
-        Shot(0.15f, {{"gun", kGun}, {"armFront", kGunArmFront}}, -0.05f, 6, 0.03f, 0.12f, 0.06f);
+        Shot({.length = 0.15f, .kick = -0.05f, .turn = 6, .peak = 0.03f, .home = 0.12f, .flashOut = 0.06f},
+             {{"gun", kGun}, {"armFront", kGunArmFront}});
     p.animationGun = gunAnim;
 
     SceneObject& bodyMachine = Part("bodyMachine", body, {});
@@ -106,8 +107,8 @@ Player& BuildHero(Vec3 at) {
     MuzzleFlash(bodyMachine, machineMuzzle, -0.02f, false);
     auto& machineAnim = bodyMachine.AddComponent<Animator>();
     machineAnim.states["ShotMachine"] =
-        Shot(0.08f, {{"machine", kMachine}, {"armFront", kMachineArmFront}, {"armBack", kMachineArmBack}},
-             -0.03f, 0, 0.02f, 0.06f, 0.04f);
+        Shot({.length = 0.08f, .kick = -0.03f, .turn = 0, .peak = 0.02f, .home = 0.06f, .flashOut = 0.04f},
+             {{"machine", kMachine}, {"armFront", kMachineArmFront}, {"armBack", kMachineArmBack}});
     p.animationMachine = machineAnim;
 
     Picture(Part("hpBack", root, kHpBack), "Battle/HpBack");

@@ -63,10 +63,10 @@ class BackdropLayer : public Script {
 
 struct Layer {
     std::string sprite;
-    float width, height;  // one repeat, world units
-    float y;              // centre, from the ground line
-    float z;
-    float scroll;
+    float width = 0, height = 0;  // one repeat, world units
+    float y = 0;                  // centre, from the ground line
+    float z = 0;
+    float scroll = 0;  // its share of the camera's speed
 };
 
 struct ThemeArt {
@@ -76,16 +76,27 @@ struct ThemeArt {
 
 // The five layers of a region ("Battle/Fields", "Battle/Town", "Battle/Snow"; assets/art/README.md):
 // each placed so that its ground row lies on the ground line, further layers scrolling slower.
-ThemeArt ThemeFor(const std::string& name) {
-    const std::string dir = name == "snow"   ? "Battle/Snow/"
-                            : name == "town" ? "Battle/Town/"
-                                             : "Battle/Fields/";
-    return {palette::kBrownDark,
-            {{dir + "Sky", 19.2f, 10.8f, 4.0f, 40, 0.0f},
-             {dir + "Far", 19.2f, 4.0f, 1.6f, 30, 0.15f},
-             {dir + "Middle", 19.2f, 3.4f, 1.3f, 25, 0.35f},
-             {dir + "Near", 19.2f, 3.0f, 1.2f, 20, 0.6f},
-             {dir + "Ground", 5.12f, 2.56f, -1.1f, 10, 1.0f}}};
+const char* ThemeFolder(Theme theme) {
+    switch (theme) {
+        case Theme::Town:
+            return "Battle/Town/";
+        case Theme::Snow:
+            return "Battle/Snow/";
+        case Theme::Fields:
+            break;
+    }
+    return "Battle/Fields/";
+}
+
+ThemeArt ThemeFor(Theme theme) {
+    const std::string dir = ThemeFolder(theme);
+    return {
+        palette::kBrownDark,
+        {{.sprite = dir + "Sky", .width = 19.2f, .height = 10.8f, .y = 4.0f, .z = 40, .scroll = 0.0f},
+         {.sprite = dir + "Far", .width = 19.2f, .height = 4.0f, .y = 1.6f, .z = 30, .scroll = 0.15f},
+         {.sprite = dir + "Middle", .width = 19.2f, .height = 3.4f, .y = 1.3f, .z = 25, .scroll = 0.35f},
+         {.sprite = dir + "Near", .width = 19.2f, .height = 3.0f, .y = 1.2f, .z = 20, .scroll = 0.6f},
+         {.sprite = dir + "Ground", .width = 5.12f, .height = 2.56f, .y = -1.1f, .z = 10, .scroll = 1.0f}}};
 }
 
 void Backdrop(const ThemeArt& theme, float groundY) {
@@ -180,7 +191,7 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
 }
 
 void BuildBattle(const Mission& mission, int n) {
-    BuildBattlefield({.theme = ThemeName(mission.theme),
+    BuildBattlefield({.theme = mission.theme,
                       .groundY = mission.groundY,
                       .stopLineX = mission.stopLineX,
                       .tutorial = n == 0});
@@ -197,11 +208,11 @@ Player& PlaceHero(LevelManager& lm, Vec3 at) {
     return p;
 }
 
-E_Base& PlacePlainEnemy(Vec3 at, float hp_level, float dam_level, float delay) {
-    E_Base& e = BuildEnemy<E_Base>("E_Base", at);
-    e.hp_level = hp_level;
-    e.dam_level = dam_level;
-    e.delay = delay;
+E_Base& PlacePlainEnemy(const PlainEnemy& enemy) {
+    E_Base& e = BuildEnemy<E_Base>("E_Base", enemy.at, enemy.parent);
+    e.hp_level = enemy.hp_level;
+    e.dam_level = enemy.dam_level;
+    e.delay = enemy.delay;
     return e;
 }
 

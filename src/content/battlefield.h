@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/mission.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -15,21 +16,25 @@ class E_Base;
 namespace fm {
 
 struct BattlefieldFrame {
-    std::string theme = "fields";  // "fields", "town" or "snow": the backdrop
-    float groundY = -2.5f;         // world y of the ground line the figures stand on
-    float stopLineX = 40;          // world x of the end line
-    bool tutorial = false;         // mission 0 has the tutorial panel
+    Theme theme = Theme::Fields;  // the backdrop
+    float groundY = -2.5f;        // world y of the ground line the figures stand on
+    float stopLineX = 40;         // world x of the end line
+    bool tutorial = false;        // mission 0 has the tutorial panel
 };
 
 // Builds everything but the figures and returns the level controller.
 LevelManager& BuildBattlefield(const BattlefieldFrame& frame);
-struct Mission;
 // The whole battle of mission `n` from its valid mission value: the battlefield, then every placement.
 void BuildBattle(const Mission& mission, int n);
 // The hero at `at`; the camera follows him.
 Player& PlaceHero(LevelManager& lm, Vec3 at);
-// A plain enemy soldier with its multipliers.
-E_Base& PlacePlainEnemy(Vec3 at, float hp_level, float dam_level, float delay);
+// A plain enemy soldier, kind "E_Base": `PlacePlainEnemy({.at = {9, -1.86f, kEnemyZ}, .dam_level = 0})`.
+struct PlainEnemy {
+    Vec3 at;  // the figure's centre
+    float hp_level = 1, dam_level = 1, delay = 5;
+    SceneObject* parent = nullptr;  // the scene's root when null
+};
+E_Base& PlacePlainEnemy(const PlainEnemy& enemy);
 
 // Enemies are drawn behind the hero (z -5), pooled things in front of both.
 constexpr float kEnemyZ = -4.0f;

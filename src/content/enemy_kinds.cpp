@@ -11,6 +11,7 @@
 #include "content/hazard_rigs.h"
 #include "content/mission.h"
 #include "content/rig_parts.h"
+#include "enemies/e_base.h"
 #include "enemies/e_hp.h"
 #include "enemies/flyers.h"
 #include "enemies/hidden_enemies.h"
@@ -68,17 +69,30 @@ Figure Soldier(E_Base& e, const Look& look, const char* state = "EnemyGun") {
 
 // ---- plain shooters
 
+// The plain rifleman, as the battle tests place him too (PlacePlainEnemy).
+SceneObject& PlaceE_Base(const Placement& p, PlaceContext& c) {
+    const Vec2 at = p.Position();
+    return PlacePlainEnemy({.at = {at.x, at.y + FigureSoles(), kEnemyZ},
+                            .hp_level = p.Number("hp_level"),
+                            .dam_level = p.Number("dam_level"),
+                            .delay = p.Number("delay"),
+                            .parent = c.parent})
+        .object();
+}
+
 SceneObject& PlaceEn_1(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_1>(p, c);
     Figure f = DressSoldier(e.object(), e, OfficerLook());
-    f.attack->states["EnemyGun"] = GunShot(f, 0.18f, 0.05f, -9, 0.03f, 0.12f, 0.06f);
+    f.attack->states["EnemyGun"] = GunShot(
+        f, {.length = 0.18f, .kick = 0.05f, .turn = -9, .peak = 0.03f, .home = 0.12f, .flashOut = 0.06f});
     return e.object();
 }
 
 SceneObject& PlaceEnemy3_rifle(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Enemy3_rifle>(p, c);
     Figure f = DressSoldier(e.object(), e, SniperLook());
-    f.attack->states["Rifle"] = GunShot(f, 0.45f, 0.10f, -7, 0.04f, 0.32f, 0.08f);
+    f.attack->states["Rifle"] = GunShot(
+        f, {.length = 0.45f, .kick = 0.10f, .turn = -7, .peak = 0.04f, .home = 0.32f, .flashOut = 0.08f});
     return e.object();
 }
 
@@ -163,7 +177,8 @@ SceneObject& PlaceEn_32(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<En_32>(p, c);
     Figure f = DressSoldier(e.object(), e, RocketLook());
     // The rocket leaves as the tube kicks back.
-    auto fire = GunShot(f, 0.4f, 0.12f, -4, 0.03f, 0.3f, 0.08f);
+    auto fire = GunShot(
+        f, {.length = 0.4f, .kick = 0.12f, .turn = -4, .peak = 0.03f, .home = 0.3f, .flashOut = 0.08f});
     fire->events.push_back({0.02f, "AnimationEvent"});
     f.attack->states["RocketMan"] = fire;
     e.rocketPref = ProjectileNamed(p.Text("rocketPref"));
@@ -219,7 +234,8 @@ SceneObject& PlaceEn_22(const Placement& p, PlaceContext& c) {
 SceneObject& PlaceBoss(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Boss>(p, c, false);
     Figure f = Gunship(e.object(), e);
-    f.attack->states["Boss"] = GunShot(f, 0.12f, 0.05f, 0, 0.02f, 0.08f, 0.05f);
+    f.attack->states["Boss"] = GunShot(
+        f, {.length = 0.12f, .kick = 0.05f, .turn = 0, .peak = 0.02f, .home = 0.08f, .flashOut = 0.05f});
     e.leg = f.legs;
     const std::vector<Vec2>& points = p.Points("points");
     for (size_t i = 0; i < points.size(); ++i) {
@@ -255,6 +271,7 @@ void Enemy(const char* kind, std::string help, std::vector<FieldSpec> fields,
 
 void RegisterEnemyKinds() {
     const std::vector<FieldSpec> ground = GroundEnemyFields();
+    Enemy("E_Base", "the plain rifleman: single shots at the hero", ground, PlaceE_Base);
     Enemy("En_1", "a soldier with a heavy pistol: single shots", ground, PlaceEn_1);
     Enemy("Enemy3_rifle", "a marksman with a long rifle: single shots", ground, PlaceEnemy3_rifle);
     Enemy("Enemy5_molotov", "a soldier who hurls burning bottles: each throw hits at once", ground,

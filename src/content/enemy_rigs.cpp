@@ -309,18 +309,18 @@ Figure DressSoldier(SceneObject& root, E_Base& e, const Look& look) {
 
 // ---- clips
 
-std::shared_ptr<AnimClip> GunShot(const Figure& f, float length, float kick, float turn, float peak,
-                                  float home, float flashOut) {
-    return Shot(length, {{f.aimPath + "/weapon", f.weapon->localPosition()}}, kick, turn, peak, home,
-                flashOut, f.aimPath + "/flash");
+std::shared_ptr<AnimClip> GunShot(const Figure& f, const Kick& kick) {
+    return Shot(kick, {{f.aimPath + "/weapon", f.weapon->localPosition()}}, f.aimPath + "/flash");
 }
 
 std::shared_ptr<AnimClip> PlainShot(const Figure& f) {
-    return GunShot(f, 0.2f, 0.06f, -5, 0.03f, 0.15f, 0.07f);
+    return GunShot(
+        f, {.length = 0.2f, .kick = 0.06f, .turn = -5, .peak = 0.03f, .home = 0.15f, .flashOut = 0.07f});
 }
 
 std::shared_ptr<AnimClip> MachineGunShot(const Figure& f) {
-    return GunShot(f, 0.15f, 0.05f, -3, 0.02f, 0.1f, 0.06f);
+    return GunShot(
+        f, {.length = 0.15f, .kick = 0.05f, .turn = -3, .peak = 0.02f, .home = 0.1f, .flashOut = 0.06f});
 }
 
 std::shared_ptr<AnimClip> Throw(const Figure& f, const Look& look, const std::string& operation) {

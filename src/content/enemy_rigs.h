@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/rig_parts.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -61,10 +62,8 @@ Figure DressSoldier(SceneObject& root, E_Base& e, const Look& look = {});
 E_Hp& HpBar(SceneObject& parent, Vec3 at);
 
 // ---- attack clips, played by the animator on the enemy's own object
-// A shot: the gun kicks back by `kick` along x and turns `turn` degrees at `peak`, home at `home`; the
-// muzzle flashes until `flashOut`.
-std::shared_ptr<AnimClip> GunShot(const Figure& f, float length, float kick, float turn, float peak,
-                                  float home, float flashOut);
+// A shot: the gun kicks as `kick` says and the muzzle flashes.
+std::shared_ptr<AnimClip> GunShot(const Figure& f, const Kick& kick);
 // The plain soldier's shot, "EnemyGun".
 std::shared_ptr<AnimClip> PlainShot(const Figure& f);
 // One shot of a burst.

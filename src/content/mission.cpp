@@ -14,6 +14,21 @@ namespace fm {
 
 namespace {
 
+// Each backdrop by the name a mission gives it.
+constexpr std::pair<const char*, Theme> kThemes[] = {
+    {"fields", Theme::Fields}, {"town", Theme::Town}, {"snow", Theme::Snow}};
+
+// "\"fields\", \"town\" or \"snow\"".
+std::string ThemeChoices() {
+    std::string out;
+    for (size_t i = 0; i < std::size(kThemes); ++i)
+        out += (i == 0                        ? ""
+                : i + 1 == std::size(kThemes) ? " or "
+                                              : ", ") +
+               std::string("\"") + kThemes[i].first + "\"";
+    return out;
+}
+
 // The camera starts this far right of the hero (it follows him 7 units ahead).
 constexpr float kCameraLead = 7.0f;
 
@@ -186,15 +201,10 @@ class MissionReader {
         Mission m;
         m.file = file_.name();
         if (auto theme = root->Require("theme").Text()) {
-            if (*theme == "fields")
-                m.theme = Theme::Fields;
-            else if (*theme == "town")
-                m.theme = Theme::Town;
-            else if (*theme == "snow")
-                m.theme = Theme::Snow;
+            if (std::optional<Theme> t = ThemeNamed(*theme))
+                m.theme = *t;
             else
-                root->Get("theme").Problem(Quoted(*theme) +
-                                           " is not one of \"fields\", \"town\" or \"snow\"");
+                root->Get("theme").Problem(Quoted(*theme) + " is not one of " + ThemeChoices());
         }
         if (auto g = root->Get("ground").Number({-5, 2})) m.groundY = *g;
         ground_ = m.groundY;
@@ -420,15 +430,15 @@ Vec2 Placement::Position() const {
 }
 
 const char* ThemeName(Theme theme) {
-    switch (theme) {
-        case Theme::Fields:
-            return "fields";
-        case Theme::Town:
-            return "town";
-        case Theme::Snow:
-            return "snow";
-    }
+    for (const auto& [name, t] : kThemes)
+        if (t == theme) return name;
     return "";
+}
+
+std::optional<Theme> ThemeNamed(std::string_view name) {
+    for (const auto& [n, t] : kThemes)
+        if (n == name) return t;
+    return std::nullopt;
 }
 
 std::vector<const Placement*> Mission::All() const {

@@ -108,6 +108,8 @@ class Placement {
 enum class Theme { Fields, Town, Snow };
 // "fields", "town", "snow".
 const char* ThemeName(Theme theme);
+// The theme of that name, or nothing.
+std::optional<Theme> ThemeNamed(std::string_view name);
 
 struct Mission {
     static constexpr float kDefaultGround = -2.5f;

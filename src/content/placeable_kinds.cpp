@@ -9,8 +9,6 @@
 #include "content/enemy_kinds.h"
 #include "content/hazard_rigs.h"
 #include "content/mission.h"
-#include "content/rig_parts.h"
-#include "enemies/e_base.h"
 #include "platform/engine.h"
 
 namespace fm {
@@ -36,28 +34,6 @@ void RegisterPlaceableKinds() {
             SceneObject& o = lm ? PlaceHero(*lm, {p.Number("x"), 0, 0}).object()
                                 : BuildHero({p.Number("x"), Player::kLineY, Player::kLineZ}).object();
             return Under(o, c);
-        },
-    });
-    RegisterPlaceable({
-        .kind = "E_Base",
-        .role = PlaceableRole::Enemy,
-        .fields =
-            {
-                XField(),
-                GroundYField(),
-                NumberField("hp_level", {0, 100, true}, 1.0f,
-                            "multiplier of hit points, money and experience"),
-                NumberField("dam_level", {0, 100}, 1.0f, "multiplier of damage"),
-                NumberField("delay", {0, 60, true}, 5.0f, "base seconds between two attacks"),
-            },
-        .help = "the plain rifleman: single shots at the hero",
-        // y is where its soles are; the figure's centre stands above it.
-        .place = [](const Placement& p, PlaceContext& c) -> SceneObject& {
-            const Vec2 at = p.Position();
-            return Under(PlacePlainEnemy({at.x, at.y + FigureSoles(), kEnemyZ}, p.Number("hp_level"),
-                                         p.Number("dam_level"), p.Number("delay"))
-                             .object(),
-                         c);
         },
     });
     RegisterEnemyKinds();

@@ -46,19 +46,18 @@ SceneObject& MuzzleFlash(SceneObject& parent, Vec2 muzzle, float z, bool left) {
     return o;
 }
 
-std::shared_ptr<AnimClip> Shot(float length, const std::vector<std::pair<std::string, Vec3>>& parts,
-                               float kick, float turn, float peak, float home, float flashOut,
+std::shared_ptr<AnimClip> Shot(const Kick& k, const std::vector<std::pair<std::string, Vec3>>& parts,
                                const std::string& flash) {
     auto c = std::make_shared<AnimClip>();
-    c->length = length;
+    c->length = k.length;
     c->loop = false;
     for (const auto& [name, at] : parts) {
         c->tracks.push_back(
-            {name, AnimProperty::PositionX, Keys{{0, at.x}, {peak, at.x + kick}, {home, at.x}}});
-        if (turn != 0)
-            c->tracks.push_back({name, AnimProperty::RotationZ, Keys{{0, 0}, {peak, turn}, {home, 0}}});
+            {name, AnimProperty::PositionX, Keys{{0, at.x}, {k.peak, at.x + k.kick}, {k.home, at.x}}});
+        if (k.turn != 0)
+            c->tracks.push_back({name, AnimProperty::RotationZ, Keys{{0, 0}, {k.peak, k.turn}, {k.home, 0}}});
     }
-    if (!flash.empty()) c->tracks.push_back({flash, AnimProperty::Alpha, Keys{{0, 1}, {flashOut, 0}}});
+    if (!flash.empty()) c->tracks.push_back({flash, AnimProperty::Alpha, Keys{{0, 1}, {k.flashOut, 0}}});
     return c;
 }
 

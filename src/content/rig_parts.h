@@ -27,11 +27,19 @@ SceneObject& MuzzleFlash(SceneObject& parent, Vec2 muzzle, float z, bool left);
 
 using Keys = std::vector<std::pair<float, float>>;
 
-// A kick back of `parts` (paths from the animator's object, with their rest positions) by `kick`
-// along x and a turn of `turn` degrees at `peak`, home at `home`, with the starburst at `flash`
-// fading out by `flashOut`.
-std::shared_ptr<AnimClip> Shot(float length, const std::vector<std::pair<std::string, Vec3>>& parts,
-                               float kick, float turn, float peak, float home, float flashOut,
+// How a weapon kicks when it fires: `Shot({.length = 0.2f, .kick = 0.06f, .turn = -5, ...}, parts)`.
+struct Kick {
+    float length = 0;    // seconds of the clip
+    float kick = 0;      // how far the parts move along x at the peak, world units
+    float turn = 0;      // how many degrees they turn about z at the peak
+    float peak = 0;      // seconds in
+    float home = 0;      // seconds in: back at rest
+    float flashOut = 0;  // seconds in: the starburst has faded out
+};
+
+// A kick of `parts` (paths from the animator's object, with their rest positions), with the starburst
+// at `flash` fading out.
+std::shared_ptr<AnimClip> Shot(const Kick& kick, const std::vector<std::pair<std::string, Vec3>>& parts,
                                const std::string& flash = "flash");
 
 // The figure's trigger area: 1.3 x 1.9, about its centre.

@@ -35,7 +35,7 @@ struct ThrowsFixture : AbilitiesFixture {
     }
     // A plain enemy whose soles are on the ground at `x`; tough enough to live through a few hits.
     static E_Base& Foe(float x, float hp_level = 10) {
-        return fm::PlacePlainEnemy({x, kFoeY, -4}, hp_level, 0, 60);
+        return fm::PlacePlainEnemy({.at = {x, kFoeY, -4}, .hp_level = hp_level, .dam_level = 0, .delay = 60});
     }
     static constexpr float kFoeY = -1.58f;  // an enemy's centre, his soles on the ground line
 

@@ -139,8 +139,8 @@ TEST_F(AimTest, HudButtonsOverTheFieldKeepTheirPresses) {
 // the hero's (50 with the starting pistol) on top of his own rate of fire, which is held off here.
 TEST_F(AimTest, OverEnemiesItHitsAtMostEveryThreeTenthsAndTheHeroFiresWithEach) {
     StartStanding([](LevelManager&) {
-        fm::PlacePlainEnemy({9, -1.58f, -4}, 100, 0, 60);
-        fm::PlacePlainEnemy({9.4f, -1.58f, -4}, 100, 0, 60);
+        fm::PlacePlainEnemy({.at = {9, -1.58f, -4}, .hp_level = 100, .dam_level = 0, .delay = 60});
+        fm::PlacePlainEnemy({.at = {9.4f, -1.58f, -4}, .hp_level = 100, .dam_level = 0, .delay = 60});
     });
     hero().timer = 1e9f;
     const auto foes = Enemies();

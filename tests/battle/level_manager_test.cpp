@@ -36,7 +36,7 @@ TEST_F(LevelManagerTest, CameraLeadsTheHeroAndStopsAtTheEndLineWhileHeWalksOnToW
 TEST_F(LevelManagerTest, EnemiesAimAtThisFramesHeroWhateverOrderTheyWerePlacedIn) {
     Start(
         [](LevelManager& lm) {
-            fm::PlacePlainEnemy({9, -1.86f, -4}, 1, 0, 5);
+            fm::PlacePlainEnemy({.at = {9, -1.86f, -4}, .hp_level = 1, .dam_level = 0, .delay = 5});
             fm::PlaceHero(lm, {0, 0, 0});
         },
         {.stopLineX = 200});

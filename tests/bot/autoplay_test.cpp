@@ -43,7 +43,11 @@ struct AutoplayTest : ::testing::Test {
         game.engine.RegisterScene("TestBattle", [xs, hp_level, dam_level] {
             LevelManager& lm = fm::BuildBattlefield({});
             fm::PlaceHero(lm, {0, 0, 0});
-            for (float x : xs) fm::PlacePlainEnemy({x, -1.86f, fm::kEnemyZ}, hp_level, dam_level, 5);
+            for (float x : xs)
+                fm::PlacePlainEnemy({.at = {x, -1.86f, fm::kEnemyZ},
+                                     .hp_level = hp_level,
+                                     .dam_level = dam_level,
+                                     .delay = 5});
         });
         game.engine.LoadScene("TestBattle");
         game.Frames(2);
@@ -198,7 +202,7 @@ TEST_F(AutoplayTest, TriesALostMissionAgainThenGivesUp) {
     game.engine.RegisterScene("Stage_8", [] {
         LevelManager& lm = fm::BuildBattlefield({});
         fm::PlaceHero(lm, {0, 0, 0});
-        fm::PlacePlainEnemy({12, -1.86f, fm::kEnemyZ}, 100, 100, 1);
+        fm::PlacePlainEnemy({.at = {12, -1.86f, fm::kEnemyZ}, .hp_level = 100, .dam_level = 100, .delay = 1});
     });
     gm().curLevel = 8;
     game.engine.LoadScene("Map");

@@ -132,7 +132,7 @@ TEST_F(ProjectileTest, ABlastShakesTheCameraSoundsAndSparesEverythingButTheHero)
     hero().armor_explosion = 0.5f;
     hero().timer = 1e9f;  // he holds his fire
     Box& box = fm::BuildBox({0.5f, -2.5f, 0}, 100);
-    fm::PlacePlainEnemy({1, -1.58f, -4}, 1, 0, 60);
+    fm::PlacePlainEnemy({.at = {1, -1.58f, -4}, .hp_level = 1, .dam_level = 0, .delay = 60});
     game.Frames(2);
     E_Base& enemy = *Enemies()[0];
     ASSERT_TRUE(enemy.isActive);

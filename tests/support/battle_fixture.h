@@ -60,7 +60,10 @@ struct BattleFixture : ::testing::Test {
             [foes, withHero](LevelManager& lm) {
                 if (withHero) fm::PlaceHero(lm, {0, 0, 0});
                 for (const Foe& f : foes)
-                    fm::PlacePlainEnemy({f.x, -1.86f, -4}, f.hp_level, f.dam_level, f.delay);
+                    fm::PlacePlainEnemy({.at = {f.x, -1.86f, -4},
+                                         .hp_level = f.hp_level,
+                                         .dam_level = f.dam_level,
+                                         .delay = f.delay});
             },
             frame, level);
     }
