@@ -6,7 +6,6 @@
 
 #include "abilities/btn_dog.h"
 #include "abilities/btn_knife.h"
-#include "abilities/button_look.h"
 #include "abilities/throw_aim.h"
 #include "audio/sound_manager.h"
 #include "battle/player.h"
@@ -25,57 +24,33 @@ constexpr float kSpin = -10;         // degrees per frame: clockwise
 void AbilityGrenade::OnFirstFrame() {
     GM = GameManager::instance;
     SM = SoundManager::instance;
-    if (!GM) return;
-    const int level = TableAt(GM->upgradeArr, kSlot);
-    if (level == -1) {
-        isAvaliable = false;
-        ShowLocked(icon, numTxt);
-        return;
-    }
-    isAvaliable = true;
+    if (!GM || !ability_.Open(*GM)) return;
     num = TableAt(GM->ammoArr, kAmmoSlot) + 1;
     mainCamera = fm::Camera::main();
-    ShowAvailable(icon, numTxt, kSlot, level, num);
+    ability_.ShowCount(num);
+}
+
+fm::SceneObject* AbilityGrenade::Mark() const {
+    return trajectoryGrenade ? &trajectoryGrenade->object() : nullptr;
 }
 
 void AbilityGrenade::InitTrace() {
-    // No aiming while the battle stands still (a panel is over it).
-    if (!isAvaliable || num <= 0 || isTrace || !GM || !GM->isPlay) return;
-    if (SM) SM->PlaySound(kSoundAim);
-    if (trajectoryGrenade) trajectoryGrenade->object().SetActive(true);
-    isTrace = true;
-}
-
-void AbilityGrenade::EndTrace() {
-    isTrace = false;
-    if (trajectoryGrenade) trajectoryGrenade->object().SetActive(false);
+    if (!isAvaliable || num <= 0 || !aim_.Start(GM)) return;
+    if (SM) SM->PlaySound(Sound::GrenadeAim);
 }
 
 void AbilityGrenade::OnFrame() {
-    if (!isTrace) return;
-    // A battle stopped under the finger (the window lost its focus, the tutorial opened) takes the
-    // aiming with it: the release that follows lands on a panel and throws nothing.
-    if (!GM || !GM->isPlay) {
-        EndTrace();
-        return;
-    }
+    if (!aim_.Aiming(GM)) return;
     const fm::Vec3 from = hero ? hero->object().localPosition() : fm::Vec3{};
     mouseInWorld = PointerInWorld(mainCamera.get(), kThrowAimZ);
     if (trajectoryGrenade) trajectoryGrenade->ShowTrajectory(from, mouseInWorld);
-    if (!fm::Input::letGoThisFrame()) return;
-    EndTrace();
-    // Let go below the ground line: the throw is called off and the grenade kept.
-    if (mouseInWorld.y < GM->groundY) return;
+    if (!aim_.Released(*GM, mouseInWorld)) return;
     num -= 1;
-    ShowCount(numTxt, num);
+    ability_.Spend(*GM, num);
     if (grenade) {
         // Where it stands until its first frame, and where a throw that does not fly forward bursts.
         fm::SceneObject& copy = fm::Instantiate(grenade, from);
         if (auto* g = copy.GetComponent<Grenade>()) g->Init(from, mouseInWorld);
-    }
-    if (num == 0) {
-        isAvaliable = false;
-        ShowUsedUp(icon, kSlot, TableAt(GM->upgradeArr, kSlot));
     }
 }
 
@@ -154,7 +129,7 @@ void Grenade::Explode() {
         if (auto* enemy = hit->object().GetComponent<E_Base>()) enemy->DamExplosion(damage);
     }
     colliders.fill(nullptr);  // the buffer never outlives the frame
-    if (SoundManager::instance) SoundManager::instance->PlaySound(kSoundBurst);
+    if (SoundManager::instance) SoundManager::instance->PlaySound(Sound::HeroGrenadeExplosion);
     if (explosionPref) fm::Instantiate(explosionPref, object().position());
     fm::Destroy(object());
 }

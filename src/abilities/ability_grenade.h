@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "abilities/ability_slot.h"
+#include "abilities/throw_aim.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -35,9 +37,8 @@ class AbilityGrenade : public fm::Script {
     fm::Vec3 mouseInWorld;  // the target under the finger while aiming
     fm::Ref<fm::Camera> mainCamera;
 
-    static constexpr int kSlot = 4;  // upgradeArr slot and icon slot of the grenade
+    static constexpr int kSlot = SlotIndex(Slot::Grenade);  // upgradeArr slot and icon slot
     static constexpr int kAmmoSlot = 5;
-    static constexpr int kSoundAim = 16;
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -48,7 +49,9 @@ class AbilityGrenade : public fm::Script {
     void InitTrace();
 
   private:
-    void EndTrace();
+    AbilitySlot ability_{Slot::Grenade, isAvaliable, icon, numTxt};
+    ThrowAim aim_{isTrace, [this] { return Mark(); }};
+    fm::SceneObject* Mark() const;
 };
 
 // The arc shown while aiming: up to 30 points from just right of the thrower towards the target, ending
@@ -81,8 +84,6 @@ class Grenade : public fm::Script {
     fm::Ref<fm::TriggerArea> col;
     std::array<fm::TriggerArea*, 5> colliders{};
     fm::AreaFilter contactFilter = fm::AreaFilter::AcceptAll();
-
-    static constexpr int kSoundBurst = 17;
 
     // Called once, right after the copy is made; the grenade's first frame places it.
     void Init(fm::Vec3 start, fm::Vec3 finish);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "abilities/button_look.h"
 #include "audio/sound_manager.h"
 #include "battle/player.h"
 #include "core/game_manager.h"
@@ -14,29 +13,18 @@
 void Btn_Dog::OnFirstFrame() {
     GM = GameManager::instance;
     SM = SoundManager::instance;
-    if (!GM) return;
-    const int level = TableAt(GM->upgradeArr, kSlot);
-    if (level == -1) {
-        isAvaliable = false;
-        ShowLocked(icon, numTxt);
-        return;
-    }
-    isAvaliable = true;
+    if (!GM || !ability_.Open(*GM)) return;
     num = TableAt(GM->ammoArr, kAmmoSlot) + 1;
-    ShowAvailable(icon, numTxt, kSlot, level, num);
+    ability_.ShowCount(num);
 }
 
 void Btn_Dog::CreateDog() {
     // Nothing is sent while the battle stands still (a panel is over it).
     if (!isAvaliable || num <= 0 || !GM || !GM->isPlay) return;
-    if (SM) SM->PlaySound(kSoundSent);
+    if (SM) SM->PlaySound(Sound::DogReleased);
     num -= 1;
-    ShowCount(numTxt, num);
+    ability_.Spend(*GM, num);
     if (dogPref) fm::Instantiate(dogPref);
-    if (num == 0) {
-        isAvaliable = false;
-        ShowUsedUp(icon, kSlot, TableAt(GM->upgradeArr, kSlot));
-    }
 }
 
 // ---- the dog

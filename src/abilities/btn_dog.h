@@ -5,6 +5,7 @@
 // may run at once.
 #pragma once
 
+#include "abilities/ability_slot.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -25,9 +26,8 @@ class Btn_Dog : public fm::Script {
     fm::Template dogPref;  // carries a Dog
     fm::Ref<fm::Image> icon;
 
-    static constexpr int kSlot = 3;      // upgradeArr slot and icon slot of the dog
-    static constexpr int kAmmoSlot = 4;  // ammoArr slot of the dogs carried
-    static constexpr int kSoundSent = 15;
+    static constexpr int kSlot = SlotIndex(Slot::Dog);  // upgradeArr slot and icon slot
+    static constexpr int kAmmoSlot = 4;                 // ammoArr slot of the dogs carried
 
     void OnFirstFrame() override;
     // A press on the button.
@@ -35,6 +35,9 @@ class Btn_Dog : public fm::Script {
 
     // Sends a dog when one is left.
     void CreateDog();
+
+  private:
+    AbilitySlot ability_{Slot::Dog, isAvaliable, icon, numTxt};
 };
 
 // One dog, a copy of the button's template. It places itself just beyond the left edge of the view and

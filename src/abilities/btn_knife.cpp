@@ -5,7 +5,6 @@
 #include <numbers>
 #include <string>
 
-#include "abilities/button_look.h"
 #include "abilities/throw_aim.h"
 #include "audio/sound_manager.h"
 #include "battle/player.h"
@@ -18,55 +17,33 @@
 void BtnKnife::OnFirstFrame() {
     GM = GameManager::instance;
     SM = SoundManager::instance;
-    if (!GM) return;
-    const int level = TableAt(GM->upgradeArr, kSlot);
-    if (level == -1) {
-        isAvaliable = false;
-        ShowLocked(icon, numTxt);
-        return;
-    }
-    isAvaliable = true;
+    if (!GM || !ability_.Open(*GM)) return;
     num = GM->curLevel != 0 ? TableAt(GM->ammoArr, kAmmoSlot) + 1 : kTutorialKnives;
     mainCamera = fm::Camera::main();
-    ShowAvailable(icon, numTxt, kSlot, level, num);
+    ability_.ShowCount(num);
+}
+
+fm::SceneObject* BtnKnife::Mark() const {
+    return trajectoryKnife ? &trajectoryKnife->object() : nullptr;
 }
 
 void BtnKnife::InitTrace() {
-    // No aiming while the battle stands still (a panel is over it).
-    if (!isAvaliable || num <= 0 || isTrace || !GM || !GM->isPlay) return;
-    if (trajectoryKnife) trajectoryKnife->object().SetActive(true);
-    isTrace = true;
-}
-
-void BtnKnife::EndTrace() {
-    isTrace = false;
-    if (trajectoryKnife) trajectoryKnife->object().SetActive(false);
+    if (!isAvaliable || num <= 0) return;
+    aim_.Start(GM);
 }
 
 void BtnKnife::OnFrame() {
-    if (!isTrace) return;
-    // A battle stopped under the finger takes the aiming with it, as the grenade's does.
-    if (!GM || !GM->isPlay) {
-        EndTrace();
-        return;
-    }
+    if (!aim_.Aiming(GM)) return;
     const fm::Vec3 from = hero ? hero->object().localPosition() : fm::Vec3{};
     mouseInWorld = PointerInWorld(mainCamera.get(), kThrowAimZ);
     if (trajectoryKnife) trajectoryKnife->ShowTrajectory(from.XY(), mouseInWorld.XY());
-    if (!fm::Input::letGoThisFrame()) return;
-    EndTrace();
-    // Let go below the ground line: the throw is called off and the knife kept.
-    if (mouseInWorld.y < GM->groundY) return;
-    if (GM->curLevel != 0) num -= 1;
-    ShowCount(numTxt, num);
-    if (SM) SM->PlaySound(kSoundThrow);
+    if (!aim_.Released(*GM, mouseInWorld)) return;
+    if (GM->curLevel != 0) num -= 1;  // the first mission's knives never run out
+    ability_.Spend(*GM, num);
+    if (SM) SM->PlaySound(Sound::KnifeThrow);
     if (knife) {
         fm::SceneObject& copy = fm::Instantiate(knife);
         if (auto* k = copy.GetComponent<Knif>()) k->Init(from, mouseInWorld);
-    }
-    if (num == 0) {
-        isAvaliable = false;
-        ShowUsedUp(icon, kSlot, TableAt(GM->upgradeArr, kSlot));
     }
 }
 

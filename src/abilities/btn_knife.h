@@ -7,6 +7,8 @@
 // that never run out.
 #pragma once
 
+#include "abilities/ability_slot.h"
+#include "abilities/throw_aim.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -35,10 +37,9 @@ class BtnKnife : public fm::Script {
     fm::Ref<fm::Camera> mainCamera;
     fm::Ref<fm::Image> icon;
 
-    static constexpr int kSlot = 2;  // upgradeArr slot and icon slot of the knife
+    static constexpr int kSlot = SlotIndex(Slot::Knife);  // upgradeArr slot and icon slot
     static constexpr int kAmmoSlot = 2;
     static constexpr int kTutorialKnives = 99;  // the first mission's, which never run out
-    static constexpr int kSoundThrow = 2;
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -49,7 +50,9 @@ class BtnKnife : public fm::Script {
     void InitTrace();
 
   private:
-    void EndTrace();
+    AbilitySlot ability_{Slot::Knife, isAvaliable, icon, numTxt};
+    ThrowAim aim_{isTrace, [this] { return Mark(); }};
+    fm::SceneObject* Mark() const;
 };
 
 // The straight line shown while aiming, from the hero to the target, and the mark on the target.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "abilities/button_look.h"
 #include "audio/sound_manager.h"
 #include "battle/player.h"
 #include "core/game_manager.h"
@@ -11,16 +10,9 @@
 void Btn_Machine::OnFirstFrame() {
     GM = GameManager::instance;
     SM = SoundManager::instance;
-    if (!GM) return;
-    const int level = TableAt(GM->upgradeArr, kSlot);
-    if (level == -1) {
-        isAvaliable = false;
-        ShowLocked(icon, numTxt);
-        return;
-    }
-    isAvaliable = true;
+    if (!GM || !ability_.Open(*GM)) return;
     GM->num_ammo = TableAt(GM->ammoArr, kAmmoSlot) * kRoundsPerLevel + kRoundsPerLevel;
-    ShowAvailable(icon, numTxt, kSlot, level, GM->num_ammo);
+    ability_.ShowCount(GM->num_ammo);
 }
 
 void Btn_Machine::Init_Machine() {
@@ -39,11 +31,10 @@ void Btn_Machine::OnFrame() {
     if (!GM || !GM->isMachine) return;
     if (fm::Input::letGoThisFrame()) Stop();
     if (GM->num_ammo <= 0) {
-        isAvaliable = false;
         // Let go in the frame of the last round: the hero has put the machine gun away already.
         if (GM->isMachine) Stop();
-        ShowUsedUp(icon, kSlot, TableAt(GM->upgradeArr, kSlot));
+        ability_.UsedUp(*GM);
     }
     // A shot the crosshair asked for in the same frame as the last one may take the count below 0.
-    ShowCount(numTxt, std::max(GM->num_ammo, 0));
+    ability_.ShowCount(std::max(GM->num_ammo, 0));
 }

@@ -5,6 +5,7 @@
 // until the machine-gun upgrade is bought.
 #pragma once
 
+#include "abilities/ability_slot.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -21,8 +22,8 @@ class Btn_Machine : public fm::Script {
     fm::Ref<Player> player;  // content
     fm::Ref<fm::Image> icon;
 
-    static constexpr int kSlot = 1;      // upgradeArr slot and icon slot of the machine gun
-    static constexpr int kAmmoSlot = 3;  // ammoArr slot of the rounds carried
+    static constexpr int kSlot = SlotIndex(Slot::MachineGun);  // upgradeArr slot and icon slot
+    static constexpr int kAmmoSlot = 3;                        // ammoArr slot of the rounds carried
     static constexpr int kRoundsPerLevel = 10;
 
     void OnFirstFrame() override;
@@ -35,4 +36,5 @@ class Btn_Machine : public fm::Script {
 
   private:
     void Stop();
+    AbilitySlot ability_{Slot::MachineGun, isAvaliable, icon, numTxt};
 };

@@ -1,5 +1,6 @@
 #include "abilities/throw_aim.h"
 
+#include "core/game_manager.h"
 #include "platform/input.h"
 
 namespace {
@@ -27,4 +28,33 @@ ArcCurve ArcThrough(fm::Vec3 start, fm::Vec3 finish) {
     k.b = (y2 - y1) / (x2 - x1) - (x2 + x1) * k.a;
     k.c = (x2 * y1 - y2 * x1) / (x2 - x1) + x2 * (k.a * x1);
     return k;
+}
+
+bool ThrowAim::Start(const GameManager* gm) {
+    // No aiming while the battle stands still (a panel is over it).
+    if (isTrace_ || !gm || !gm->isPlay) return false;
+    Show(true);
+    isTrace_ = true;
+    return true;
+}
+
+bool ThrowAim::Aiming(const GameManager* gm) {
+    if (!isTrace_) return false;
+    if (!gm || !gm->isPlay) {
+        isTrace_ = false;
+        Show(false);
+        return false;
+    }
+    return true;
+}
+
+bool ThrowAim::Released(const GameManager& gm, fm::Vec3 target) {
+    if (!fm::Input::letGoThisFrame()) return false;
+    isTrace_ = false;
+    Show(false);
+    return !(target.y < gm.groundY);
+}
+
+void ThrowAim::Show(bool shown) {
+    if (fm::SceneObject* mark = mark_()) mark->SetActive(shown);
 }

@@ -2,9 +2,13 @@
 // grenade's arc through the thrower, a point above the middle and the target.
 #pragma once
 
+#include <functional>
+
 #include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/object.h"
+
+class GameManager;
 
 // The plane the throws are aimed in: the crosshair's, in front of every figure, so the marks that
 // show a target are never hidden behind the enemy they are put on.
@@ -21,3 +25,29 @@ struct ArcCurve {
     float At(float x) const { return c + (x * b + x * (a * x)); }
 };
 ArcCurve ArcThrough(fm::Vec3 start, fm::Vec3 finish);
+
+// The aiming of a throw from its button, the grenade's and the knife's alike: a press on the button starts
+// it while the battle runs, it follows the finger, and letting go throws, unless the finger is let go below
+// the ground line (over the buttons), which calls the throw off. A battle that stops under the finger (a
+// panel opens, the window loses its focus) ends it: the release that follows throws nothing.
+class ThrowAim {
+  public:
+    // `isTrace` is the button's own flag; `mark` gives what shows the aim (the arc or the line), which
+    // is shown only while aiming.
+    ThrowAim(bool& isTrace, std::function<fm::SceneObject*()> mark)
+        : isTrace_(isTrace), mark_(std::move(mark)) {}
+
+    // Starts aiming unless it is under way or the battle stands still; true when it started.
+    bool Start(const GameManager* gm);
+    // In the button's frame: true while the aiming goes on in this frame, when the button shows its mark
+    // at the finger.
+    bool Aiming(const GameManager* gm);
+    // Then: true when the finger was let go in this frame above the ground line, and the throw goes to
+    // `target`. A release ends the aiming either way.
+    bool Released(const GameManager& gm, fm::Vec3 target);
+
+  private:
+    void Show(bool shown);
+    bool& isTrace_;
+    std::function<fm::SceneObject*()> mark_;
+};

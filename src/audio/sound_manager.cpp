@@ -113,33 +113,42 @@ bool SoundManager::Throttle(int slot) {
     return true;
 }
 
+void SoundManager::Hook(int slot, Sound sound) {
+    if (Throttle(slot)) PlaySound(sound);
+}
+
 void SoundManager::DieMan() {
-    if (Throttle(0)) PlaySound(fm::Random::Range(8, 10));
+    // One of the two cries, drawn only when the hook may sound.
+    if (Throttle(0)) PlaySound(fm::Random::Range(SoundId(Sound::DeathCry1), SoundId(Sound::DeathCry2) + 1));
 }
 void SoundManager::Gun_1() {
-    if (Throttle(1)) PlaySound(4);
+    Hook(1, Sound::Pistol0);
 }
 void SoundManager::Gun_2() {
-    if (Throttle(2)) PlaySound(5);
+    Hook(2, Sound::Pistol1);
 }
 void SoundManager::Gun_3() {
-    if (Throttle(3)) PlaySound(6);
+    Hook(3, Sound::Pistol2);
 }
 void SoundManager::Gun_4() {
-    if (Throttle(4)) PlaySound(7);
+    Hook(4, Sound::Pistol3);
 }
 void SoundManager::Rifle_1() {
-    if (Throttle(5)) PlaySound(11);
+    Hook(5, Sound::Rifle);
 }
 void SoundManager::Explosion_2() {
-    if (Throttle(6)) PlaySound(12);
+    Hook(6, Sound::Explosion);
 }
 void SoundManager::MachineGun_1() {
-    if (Throttle(7)) PlaySound(18);
+    Hook(7, Sound::EnemyMachineGun1);
 }
 void SoundManager::MachineGun_2() {
-    if (Throttle(8)) PlaySound(19);
+    Hook(8, Sound::EnemyMachineGun2);
 }
 void SoundManager::MachineGun_3() {
-    if (Throttle(9)) PlaySound(20);
+    Hook(9, Sound::EnemyMachineGun3);
+}
+
+void Click() {
+    if (SoundManager* SM = SoundManager::instance) SM->PlaySound(Sound::Click);
 }

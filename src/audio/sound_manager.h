@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "audio/sound_files.h"
 #include "platform/object.h"
 #include "platform/resources.h"
 #include "platform/routine.h"
@@ -33,9 +34,11 @@ class SoundManager : public fm::Script {
     void OnCreated() override;
 
     void PlaySound(int mname);
+    void PlaySound(Sound s) { PlaySound(SoundId(s)); }
     void PlaySuperSound(int mname);
     // Restarts music clip `n` from its beginning and fades it in.
     void PlayMusic(int n);
+    void PlayMusic(Sound s) { PlayMusic(SoundId(s)); }
     void StopMusic();
     void Init_FadeOut();
     fm::Routine FadeOut();
@@ -58,7 +61,12 @@ class SoundManager : public fm::Script {
     void MachineGun_3();
 
   private:
+    // Plays `sound` when the hook of `slot` may sound now.
+    void Hook(int slot, Sound sound);
     // True when the hook of `slot` may sound now; it then stays silent for the next 0.05 s.
     bool Throttle(int slot);
     fm::AudioSource* Channel(int n) const;
 };
+
+// The click of a menu control, on the sound manager when there is one.
+void Click();

@@ -25,7 +25,6 @@ constexpr float kWinPast = 10.0f;      // he wins this far past the end line
 constexpr float kOffView = 12.0f;      // fallen, the report opens when he is this far left of the camera
 constexpr float kBestStart = 100.0f;   // enemies this far away or more are never chosen
 constexpr float kMachineDelay = 0.1f;  // seconds between machine-gun shots
-constexpr int kSoundMachineShot = 14, kSoundMachineStop = 13, kSoundFirstGun = 4;
 
 // Unsigned angle in degrees between +x and v; 0 for a zero vector.
 float AngleFromX(fm::Vec2 v) {
@@ -57,12 +56,13 @@ void Player::OnFirstFrame() {
     Show(bodyMachine, false);
 
     const auto& up = GM->upgradeArr;
-    const int gunLevel = TableAt(up, 0), machineLevel = TableAt(up, 1);
+    const auto level = [&](Slot s) { return UpgradeLevel(up, s); };
+    const int gunLevel = level(Slot::Gun), machineLevel = level(Slot::MachineGun);
     const auto dress = [](const fm::Ref<fm::SpriteRenderer>& r, const std::string& path) {
         if (r) r->SetSprite(path);
     };
-    const std::string head = "Player/Heads/Head_" + std::to_string(TableAt(up, 5) + 1);
-    const std::string torso = "Player/Bodies/Body_" + std::to_string(TableAt(up, 6) + 1);
+    const std::string head = "Player/Heads/Head_" + std::to_string(level(Slot::LightArmour) + 1);
+    const std::string torso = "Player/Bodies/Body_" + std::to_string(level(Slot::HeavyArmour) + 1);
     dress(head_1, head);
     dress(head_2, head);
     dress(body_1, torso);
@@ -72,16 +72,19 @@ void Player::OnFirstFrame() {
     dress(back, "Player/Backs/Back_" + std::to_string(machineLevel));
     if (machineLevel == -1 && back) back->object().SetActive(false);
 
-    if (gunLevel >= 0 && gunLevel <= 3) gun_sound = gunLevel + kSoundFirstGun;
+    if (gunLevel >= 0 && gunLevel <= 3)
+        gun_sound = SoundId(Sound::Pistol0) + gunLevel;  // one pistol shot a level
     dam_gun = TableAt(GM->gun_damage, TableAt(GM->ammoArr, 0));
     const int rate = TableAt(GM->gun_delay, gunLevel);
     if (rate > 0) delay = 60.0f / static_cast<float>(rate);
     if (machineLevel != -1) dam_machine = TableAt(GM->machine_damage, machineLevel);
-    dam_knife = TableAt(GM->knife_damage, TableAt(up, 2));
-    if (TableAt(up, 3) != -1) dam_dog = TableAt(GM->dog_damage, TableAt(up, 3));
-    if (TableAt(up, 4) != -1) dam_grenade = TableAt(GM->grenade_damage, TableAt(up, 4));
-    if (TableAt(up, 5) != -1) armor_bullet = 1.0f - TableAt(GM->bullet_protection, TableAt(up, 5));
-    if (TableAt(up, 6) != -1) armor_explosion = 1.0f - TableAt(GM->explosion_protection, TableAt(up, 6));
+    dam_knife = TableAt(GM->knife_damage, level(Slot::Knife));
+    if (level(Slot::Dog) != -1) dam_dog = TableAt(GM->dog_damage, level(Slot::Dog));
+    if (level(Slot::Grenade) != -1) dam_grenade = TableAt(GM->grenade_damage, level(Slot::Grenade));
+    if (level(Slot::LightArmour) != -1)
+        armor_bullet = 1.0f - TableAt(GM->bullet_protection, level(Slot::LightArmour));
+    if (level(Slot::HeavyArmour) != -1)
+        armor_explosion = 1.0f - TableAt(GM->explosion_protection, level(Slot::HeavyArmour));
     max_hp = cur_hp = TableAt(GM->hp, TableAt(GM->ammoArr, 1));
 }
 
@@ -190,7 +193,7 @@ void Player::Attack() {
         line = lineGun.get();
         dam = dam_gun;
     } else {
-        if (SM) SM->PlaySound(kSoundMachineShot);
+        if (SM) SM->PlaySound(Sound::MachineGunShot);
         GM->num_ammo -= 1;
         if (animationMachine) {
             animationMachine->Reset();
@@ -219,9 +222,9 @@ void Player::Init_Machine() {
 }
 
 void Player::Stop_Machine() {
-    if (SM) SM->PlaySound(kSoundMachineStop);
+    if (SM) SM->PlaySound(Sound::MachineGunAway);
     if (GM) {
-        const int rate = TableAt(GM->gun_delay, TableAt(GM->upgradeArr, 0));
+        const int rate = TableAt(GM->gun_delay, UpgradeLevel(GM->upgradeArr, Slot::Gun));
         if (rate > 0) delay = 60.0f / static_cast<float>(rate);
     }
     Show(bodyGun, true);

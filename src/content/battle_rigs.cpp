@@ -66,8 +66,8 @@ Player& BuildHero(Vec3 at) {
     Player& p = root.AddComponent<Player>();
     // The flash lines start at the muzzle of the weapon he carries into this battle.
     const GameManager* gm = GameManager::instance;
-    const int gunLevel = gm ? TableAt(gm->upgradeArr, 0) : 0,
-              machineLevel = gm ? TableAt(gm->upgradeArr, 1) : 0;
+    const int gunLevel = gm ? UpgradeLevel(gm->upgradeArr, Slot::Gun) : 0,
+              machineLevel = gm ? UpgradeLevel(gm->upgradeArr, Slot::MachineGun) : 0;
 
     SceneObject& legStop = Part("legStop", root, kLegs);
     Picture(legStop, "Player/Legs/Stand");

@@ -114,9 +114,9 @@ void GameManager::SceneComplete() {
     auto* SM = SoundManager::instance;
     if (!SM) return;
     if (sceenName == "Map" || sceenName == "Ammo" || sceenName == "Upgrade")
-        SM->PlayMusic(0);
+        SM->PlayMusic(Sound::MenuMusic);
     else
-        SM->PlayMusic(1);
+        SM->PlayMusic(Sound::BattleMusic);
 }
 
 void GameManager::ShowPopInfo(std::string txt) {

@@ -102,6 +102,12 @@ bool TransitionShowing();
 // "RU" for a Russian, Ukrainian or Belarusian device, otherwise "EN".
 std::string LanguageForDevice();
 
+// The seven upgrade slots of upgradeArr, in order; the upgrade icons are numbered by them too.
+enum class Slot { Gun, MachineGun, Knife, Dog, Grenade, LightArmour, HeavyArmour };
+constexpr int SlotIndex(Slot s) {
+    return static_cast<int>(s);
+}
+
 // A balance-table entry with the index kept inside the table: a level out of range reads the nearest end.
 // An empty table reads as zero.
 template <class T>
@@ -117,4 +123,9 @@ T TableAt(const std::vector<T>& table, int index) {
 inline int* SlotAt(std::vector<int>& levels, int slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= levels.size()) return nullptr;
     return &levels[static_cast<size_t>(slot)];
+}
+
+// The level bought of upgrade slot `s` (-1: not bought), read as TableAt reads.
+inline int UpgradeLevel(const std::vector<int>& upgradeArr, Slot s) {
+    return TableAt(upgradeArr, SlotIndex(s));
 }

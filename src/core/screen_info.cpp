@@ -21,6 +21,6 @@ void ScreenInfo::ShowInfo(std::string txt) {
 }
 
 void ScreenInfo::Close() {
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
+    Click();
     object().SetActive(false);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSoundExplosion = 12;
 constexpr float kLandSpread = 0.5f;      // the landing point strays this far either side of the target
 constexpr float kFirstDrawn = 0.5f;      // a grenade is first drawn this far right of its start
 constexpr float kFlightZ = 1;            // draw depth of an arc in flight
@@ -46,7 +45,7 @@ fm::Vec3 HeroPosition(const GameManager* gm) {
 
 void EnGrenade::Init(fm::Vec3 start, fm::Vec3 finish, int _power) {
     GM = GameManager::instance;
-    if (SoundManager::instance) SoundManager::instance->PlaySound(kSoundExplosion);
+    if (SoundManager::instance) SoundManager::instance->PlaySound(Sound::Explosion);
     power = _power;
     object().SetPosition(start);
     col = object().GetComponent<fm::TriggerArea>();

@@ -29,7 +29,8 @@ void Show(const fm::Ref<fm::UIText>& label, bool shown) {
 
 AmmoTexts AmmoTextsFor(const GameManager& gm, int id, int L, const std::string& language) {
     if (!Speaks(language)) return {};
-    const auto upgrade = [&](int slot) {
+    const auto upgrade = [&](Slot s) {
+        const int slot = SlotIndex(s);
         return slot < static_cast<int>(gm.upgradeArr.size()) ? gm.upgradeArr[static_cast<size_t>(slot)] : 0;
     };
     // "50 x 3": the damage of one and how many a mission carries.
@@ -47,19 +48,19 @@ AmmoTexts AmmoTextsFor(const GameManager& gm, int id, int L, const std::string& 
         case 1:
             return {Tr("equipment.machineGun.name", language),
                     Tr("equipment.machineGun.value", language,
-                       {{"v", times(TableAt(gm.machine_damage, upgrade(1)), L * 10 + 10)}})};
+                       {{"v", times(TableAt(gm.machine_damage, upgrade(Slot::MachineGun)), L * 10 + 10)}})};
         case 2:
             return {Tr("equipment.knives.name", language),
                     Tr("equipment.knives.value", language,
-                       {{"v", times(TableAt(gm.knife_damage, upgrade(2)), L + 1)}})};
+                       {{"v", times(TableAt(gm.knife_damage, upgrade(Slot::Knife)), L + 1)}})};
         case 3:
             return {Tr("equipment.dogs.name", language),
                     Tr("equipment.dogs.value", language,
-                       {{"v", times(TableAt(gm.dog_damage, upgrade(3)), L + 1)}})};
+                       {{"v", times(TableAt(gm.dog_damage, upgrade(Slot::Dog)), L + 1)}})};
         case 4:
             return {Tr("equipment.grenades.name", language),
                     Tr("equipment.grenades.value", language,
-                       {{"v", times(TableAt(gm.grenade_damage, upgrade(4)), L + 1)}})};
+                       {{"v", times(TableAt(gm.grenade_damage, upgrade(Slot::Grenade)), L + 1)}})};
         case 7:
             return {Tr("equipment.health.name", language),
                     Tr("equipment.health.value", language, {{"v", std::to_string(TableAt(gm.hp, L))}})};

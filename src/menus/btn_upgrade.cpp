@@ -25,7 +25,7 @@ void BtnUpgrade::OnFirstFrame() {
 void BtnUpgrade::Press() {
     ScreenShop* screen = ScreenShop::Current();
     if (!screen || screen->isQuite || !screen->dialog || screen->dialog->isOpen) return;
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
+    Click();
     screen->dialog->Open(id, level, std::to_string(level + 1), fm::Ref<fm::SceneObject>(object()));
 }
 

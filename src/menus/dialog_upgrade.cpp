@@ -17,51 +17,52 @@ std::string Percent(float share) {
     return text;
 }
 
-std::string ValueOf(const GameManager& gm, int id, int level) {
-    switch (id) {
-        case 0:
+std::string ValueOf(const GameManager& gm, Slot slot, int level) {
+    switch (slot) {
+        case Slot::Gun:
             return std::to_string(TableAt(gm.gun_delay, level));
-        case 1:
+        case Slot::MachineGun:
             return std::to_string(TableAt(gm.machine_damage, level));
-        case 2:
+        case Slot::Knife:
             return std::to_string(TableAt(gm.knife_damage, level));
-        case 3:
+        case Slot::Dog:
             return std::to_string(TableAt(gm.dog_damage, level));
-        case 4:
+        case Slot::Grenade:
             return std::to_string(TableAt(gm.grenade_damage, level));
-        case 5:
+        case Slot::LightArmour:
             return Percent(TableAt(gm.bullet_protection, level));
-        default:
-            return Percent(TableAt(gm.explosion_protection, level));
+        case Slot::HeavyArmour:
+            break;
     }
+    return Percent(TableAt(gm.explosion_protection, level));
 }
 
 }  // namespace
 
 UpgradeTexts UpgradeTextsFor(const GameManager& gm, int id, int level, const std::string& language) {
-    if (id < 0 || id > 6 || !Speaks(language)) return {};
-    const std::string n = std::to_string(level + 1), v = ValueOf(gm, id, level);
+    if (id < SlotIndex(Slot::Gun) || id > SlotIndex(Slot::HeavyArmour) || !Speaks(language)) return {};
+    const Slot slot = static_cast<Slot>(id);
+    const std::string n = std::to_string(level + 1), v = ValueOf(gm, slot, level);
     const auto texts = [&](std::string_view name, std::string_view value) -> UpgradeTexts {
         return {FillText(name, {{"n", n}}), FillText(value, {{"v", v}})};
     };
-    switch (id) {
-        case 0:
+    switch (slot) {
+        case Slot::Gun:
             return texts(Tr("upgrade.gun.name", language), Tr("upgrade.gun.value", language));
-        case 1:
+        case Slot::MachineGun:
             return texts(Tr("upgrade.machineGun.name", language), Tr("upgrade.machineGun.value", language));
-        case 2:
+        case Slot::Knife:
             return texts(Tr("upgrade.knife.name", language), Tr("upgrade.knife.value", language));
-        case 3:
+        case Slot::Dog:
             return texts(Tr("upgrade.dog.name", language), Tr("upgrade.dog.value", language));
-        case 4:
+        case Slot::Grenade:
             return texts(Tr("upgrade.grenade.name", language), Tr("upgrade.grenade.value", language));
-        case 5:
+        case Slot::LightArmour:
             return texts(Tr("upgrade.lightArmour.name", language), Tr("upgrade.lightArmour.value", language));
-        case 6:
-            return texts(Tr("upgrade.heavyArmour.name", language), Tr("upgrade.heavyArmour.value", language));
-        default:
-            return {};
+        case Slot::HeavyArmour:
+            break;
     }
+    return texts(Tr("upgrade.heavyArmour.name", language), Tr("upgrade.heavyArmour.value", language));
 }
 
 void DialogUpgrade::Open(int id, int level, std::string _txt, fm::Ref<fm::SceneObject> _btn) {

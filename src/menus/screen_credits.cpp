@@ -7,12 +7,6 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
-namespace {
-void Click() {
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
-}
-}  // namespace
-
 void ScreenCredits::Init() {
     if (!GM) GM = GameManager::instance;
     object().SetActive(true);

@@ -79,7 +79,7 @@ void ScreenMap::UpdateBtns() {
 
 void ScreenMap::StartLevel() {
     if (isQuite || !GM) return;
-    if (SM) SM->PlaySound(3);
+    Click();
     // The battlefield is read and checked before anything changes: with a bad file the map stays as it
     // is, nothing is saved, and the player is told what is wrong.
     if (checkMission) {
@@ -105,14 +105,14 @@ void ScreenMap::ReadyBattle(GameManager& gm) {
 void ScreenMap::OpenAmmo() {
     if (isQuite || !GM) return;
     isQuite = true;
-    if (SM) SM->PlaySound(3);
+    Click();
     GM->TransitionToScene("Ammo", 0.2f);
 }
 
 void ScreenMap::OpenUpgrade() {
     if (isQuite || !GM) return;
     isQuite = true;
-    if (SM) SM->PlaySound(3);
+    Click();
     GM->TransitionToScene("Upgrade", 0.2f);
 }
 

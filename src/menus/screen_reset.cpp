@@ -5,12 +5,6 @@
 #include "core/texts.h"
 #include "platform/ui.h"
 
-namespace {
-void Click() {
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
-}
-}  // namespace
-
 void ScreenReset::Init() {
     if (!GM) GM = GameManager::instance;
     Translate();

@@ -9,10 +9,6 @@
 
 namespace {
 
-void Click() {
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
-}
-
 void ApplyMusic(float v) {
     if (auto* SM = SoundManager::instance; SM && SM->musicSource) SM->musicSource->SetVolume(v);
 }

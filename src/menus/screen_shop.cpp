@@ -8,6 +8,7 @@
 #include "core/state_dump.h"
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
+#include "menus/shop_leave.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -25,16 +26,11 @@ void ScreenShop::UpdateStars() {
 }
 
 void ScreenShop::Quit() {
-    if (isQuite || !GM) return;
-    isQuite = true;
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
-    GM->SaveData();
-    GM->TransitionToScene("Map", 0.2f);
+    LeaveShop(GM, isQuite);
 }
 
 ScreenShop* ScreenShop::Current() {
-    fm::SceneObject* camera = fm::FindWithTag("MainCamera");
-    return camera ? camera->GetComponent<ScreenShop>() : nullptr;
+    return ShopOnMainCamera<ScreenShop>();
 }
 
 // ---- what --dump-state shows of it: what every button and the dialog show

@@ -7,6 +7,7 @@
 #include "core/scene_guard.h"
 #include "core/state_dump.h"
 #include "menus/ammo_panel.h"
+#include "menus/shop_leave.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -27,16 +28,11 @@ void ScreenUpgrade::UpdateDAta() {
 }
 
 void ScreenUpgrade::Quit() {
-    if (isQuite || !GM) return;
-    isQuite = true;
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
-    GM->SaveData();
-    GM->TransitionToScene("Map", 0.2f);
+    LeaveShop(GM, isQuite);
 }
 
 ScreenUpgrade* ScreenUpgrade::Current() {
-    fm::SceneObject* camera = fm::FindWithTag("MainCamera");
-    return camera ? camera->GetComponent<ScreenUpgrade>() : nullptr;
+    return ShopOnMainCamera<ScreenUpgrade>();
 }
 
 // ---- what --dump-state shows of it: what every row shows (null for a part that is hidden)

@@ -23,7 +23,7 @@ void TutorialScreen::OnFrame() {
 }
 
 void TutorialScreen::Close() {
-    if (auto* SM = SoundManager::instance) SM->PlaySound(3);
+    Click();
     object().SetActive(false);
     if (auto* GM = GameManager::instance) GM->isPlay = true;
     fm::Time::SetTimeScale(1);

@@ -58,7 +58,7 @@ TEST_F(GrenadeTest, ThePressStartsAimingWithItsSoundAndTheArcFollowsTheFinger) {
     game.backend.PointerDown(ScreenOf(kButton));
     game.Frames(1);
     EXPECT_TRUE(grenades().isTrace);
-    EXPECT_EQ(LastSound(), Clip(AbilityGrenade::kSoundAim));
+    EXPECT_EQ(LastSound(), Clip(Sound::GrenadeAim));
     EXPECT_TRUE(Shown("TrajectoryGrenade"));
     const auto& arc = *Script<TrajectoryGrenade>("TrajectoryGrenade");
     for (fm::Vec2 at : {fm::Vec2{8, 0}, fm::Vec2{12, 2}}) {
@@ -171,7 +171,7 @@ TEST_F(GrenadeTest, ReleasedItFliesAlongTheArcForJustUnderASecondAndBurstsAtTheT
     EXPECT_EQ(near->curLife, nearLife - 500) << "the level-1 grenade's damage";
     EXPECT_EQ(far->curLife, farLife) << "outside the blast";
     EXPECT_EQ(box->curLife, 1000) << "boxes are not hurt";
-    EXPECT_EQ(LastSound(), Clip(Grenade::kSoundBurst));
+    EXPECT_EQ(LastSound(), Clip(Sound::HeroGrenadeExplosion));
     EXPECT_EQ(Copies("explosion"), 1);
 }
 

@@ -82,7 +82,7 @@ TEST_P(KnifeHits, OnlyWhatItMeetsFromHalfAUnitBeforeTheTargetOnIsHit) {
     const int life = foe->curLife;
     const float y = kFoeY;
     Throw(kButton, {c.targetX, y});
-    EXPECT_EQ(LastSound(), Clip(BtnKnife::kSoundThrow));
+    EXPECT_EQ(LastSound(), Clip(Sound::KnifeThrow));
     EXPECT_EQ(knives().num, 3);
     EXPECT_EQ(Count(kButton), "3");
     ASSERT_EQ(Copies("Knif"), 1);

@@ -27,6 +27,24 @@ TEST_F(AtMap, TheClipListHoldsTheTwentyOneSoundsInIdOrder) {
     EXPECT_TRUE(sm().musicSource->loop);
 }
 
+// The names of the ids are made from the list of clips: each is the id the game's documents give it.
+TEST(SoundNames, EachNamesItsIdAndItsClip) {
+    struct Case {
+        Sound sound;
+        int id;
+        const char* file;
+    };
+    for (const Case c :
+         {Case{Sound::MenuMusic, 0, "00_menu_music.wav"}, Case{Sound::BattleMusic, 1, "01_battle_music.wav"},
+          Case{Sound::KnifeThrow, 2, "02_knife_throw.wav"}, Case{Sound::Click, 3, "03_click.wav"},
+          Case{Sound::Pistol0, 4, "04_pistol_0.wav"}, Case{Sound::DeathCry2, 9, "09_death_cry_2.wav"},
+          Case{Sound::Explosion, 12, "12_explosion.wav"},
+          Case{Sound::EnemyMachineGun3, 20, "20_enemy_mg_3.wav"}}) {
+        EXPECT_EQ(SoundId(c.sound), c.id) << c.file;
+        EXPECT_STREQ(kSoundFiles[static_cast<size_t>(c.id)], c.file);
+    }
+}
+
 TEST_F(AtMap, OrdinaryChannelsAreUsedStrictlyInTurn) {
     const int first = sm().id;
     ASSERT_EQ(first, 1);

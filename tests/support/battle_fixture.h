@@ -108,4 +108,5 @@ struct BattleFixture : ::testing::Test {
         return game.ClipOn(*channels[last - 1]);
     }
     std::string Clip(int id) { return game.sm().audioArr[static_cast<size_t>(id)]->name; }
+    std::string Clip(Sound s) { return Clip(SoundId(s)); }
 };
