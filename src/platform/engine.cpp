@@ -7,6 +7,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/internal/engine_parts.h"
+#include "platform/render.h"
 #include "platform/report.h"
 #include "platform/trigger.h"
 #include "platform/ui.h"
@@ -289,6 +290,7 @@ void EngineParts::OnComponentAdded(SceneObject& o, Component& c) {
     if (auto* cam = dynamic_cast<Camera*>(&c)) cameras.push_back(cam);
     if (auto* cv = dynamic_cast<Canvas*>(&c)) canvases.push_back(cv);
     if (auto* an = dynamic_cast<Animator*>(&c)) animators.push_back(an);
+    if (auto* r = dynamic_cast<Renderer*>(&c)) renderers.push_back(r);
 }
 
 void EngineParts::OnActiveChanged(SceneObject& o) {
@@ -360,6 +362,7 @@ void Engine::Sweep() {
     std::erase_if(p.cameras, gone);
     std::erase_if(p.canvases, gone);
     std::erase_if(p.animators, gone);
+    std::erase_if(p.renderers, gone);
     p.routines.DropStopped();
     std::vector<SceneObject*> dead;
     std::erase_if(p.order, [&](SceneObject* o) {

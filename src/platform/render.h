@@ -2,6 +2,7 @@
 // the state for tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,25 @@ struct Material {
     Vec2 textureScale{1, 1};  // repeats across the drawn area
 };
 
-// Draws a sprite centred on its object. Order: greater world z further back, then hierarchy order.
-class SpriteRenderer : public Component {
+// What a world renderer draws, so that the back end knows it without asking its type.
+enum class RenderKind : uint8_t { Sprite, Line, Text };
+
+// Base of what is drawn in the world. The engine lists every renderer as it is added, with its kind (as
+// it lists the animators), and the back end's painter draws from that list. Order: greater world z
+// further back, then the hierarchy's depth-first order, then the object's own order of components.
+class Renderer : public Component {
   public:
+    explicit Renderer(RenderKind kind) : kind_(kind) {}
+    RenderKind kind() const { return kind_; }
+
+  private:
+    RenderKind kind_;
+};
+
+// Draws a sprite centred on its object.
+class SpriteRenderer : public Renderer {
+  public:
+    SpriteRenderer() : Renderer(RenderKind::Sprite) {}
     SpriteRef sprite;
     Color color;
     bool flipX = false;
@@ -35,8 +52,9 @@ class SpriteRenderer : public Component {
 };
 
 // A strip through its points whose width runs from startWidth to endWidth.
-class LineRenderer : public Component {
+class LineRenderer : public Renderer {
   public:
+    LineRenderer() : Renderer(RenderKind::Line) {}
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Color startColor;
@@ -59,8 +77,9 @@ class LineRenderer : public Component {
 enum class TextAnchor { Left, Center, Right };
 
 // Text placed in the world (damage numbers and the like). `fontSize` in world units of line height.
-class WorldText : public Component {
+class WorldText : public Renderer {
   public:
+    WorldText() : Renderer(RenderKind::Text) {}
     std::string text;
     float fontSize = 0.5f;
     Color color;

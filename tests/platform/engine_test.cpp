@@ -12,7 +12,9 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/internal/engine_parts.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/report.h"
 #include "platform/trigger.h"
 #include "world.h"
@@ -111,6 +113,30 @@ class PhaseSetup : public Script {
         Tweens::MoveX(mover, 1.0f, 0.01f).OnComplete([] { Note("tween complete"); });
     }
 };
+
+// Renderers are listed as they are added, each with its kind, and leave the list with their object.
+TEST(RenderList, RenderersJoinWithTheirKindAndLeaveWithTheirObject) {
+    World w;
+    SceneObject& a = w.engine.CreateObject("a");
+    SceneObject& b = w.engine.CreateObject("b", &a);
+    a.AddComponent<Script>();
+    const Renderer* line = &b.AddComponent<LineRenderer>();
+    const Renderer* sprite = &a.AddComponent<SpriteRenderer>();
+    const Renderer* text = &b.AddComponent<WorldText>();
+    const std::vector<Renderer*>& list = Parts().renderers;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], line);
+    EXPECT_EQ(list[1], sprite);
+    EXPECT_EQ(list[2], text);
+    EXPECT_EQ(line->kind(), RenderKind::Line);
+    EXPECT_EQ(sprite->kind(), RenderKind::Sprite);
+    EXPECT_EQ(text->kind(), RenderKind::Text);
+    Destroy(b);
+    EXPECT_EQ(list.size(), 3u) << "until the end of the frame";
+    w.Frames(1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], sprite);
+}
 
 TEST(FramePhases, RunInTheirOrderWithinOneFrame) {
     World w;

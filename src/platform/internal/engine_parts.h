@@ -19,6 +19,7 @@ namespace fm {
 class Animator;
 class Camera;
 class Canvas;
+class Renderer;
 
 // A wait's seconds come as a float: 0.1f is 1.5e-9 above 0.1, which would make a wait of six 1/60 s frames
 // last seven (a 0.1 s fire loop would fire every seventh frame). Far below any frame's length.
@@ -57,6 +58,7 @@ struct EngineParts {
     std::vector<Camera*> cameras;
     std::vector<Canvas*> canvases;
     std::vector<Animator*> animators;
+    std::vector<Renderer*> renderers;  // what the world painter draws
     // Canvases in drawing order: sortOrder, then creation.
     std::vector<Canvas*> CanvasesInOrder() const;
 

@@ -347,49 +347,62 @@ void Painter::Flush() {
 
 // ---- the world
 
-void Painter::CollectWorld(SceneObject& o) {
-    if (!o.activeSelf()) return;
-    float z = 0;
-    bool placed = false;
-    for (const auto& c : o.components()) {
-        if (!c->enabled) continue;
-        int kind = -1;
-        if (dynamic_cast<SpriteRenderer*>(c.get()))
-            kind = 0;
-        else if (dynamic_cast<LineRenderer*>(c.get()))
-            kind = 1;
-        else if (dynamic_cast<WorldText*>(c.get()))
-            kind = 2;
-        if (kind < 0) continue;
-        if (!placed) {
-            z = o.position().z;
-            placed = true;
+void Painter::NumberWorld(Engine& engine) {
+    const EngineParts& parts = engine.parts();
+    worldOrder_.assign(parts.slotObjects.size(), kNotInWorld);
+    uint32_t next = 0;
+    std::vector<SceneObject*>& stack = walk_;
+    for (SceneObject* root : engine.AllObjects()) {
+        if (root->parent() || root->GetComponent<Canvas>()) continue;
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf()) continue;  // nor anything under it
+            worldOrder_[o->id().index] = next++;
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
         }
-        items_.push_back({z, kind, c.get()});
     }
-    for (SceneObject* child : o.children()) CollectWorld(*child);
 }
 
 void Painter::DrawWorld(Engine& engine, const Camera& camera) {
     LookAt(camera);
+    NumberWorld(engine);
     items_.clear();
-    for (SceneObject* o : engine.AllObjects())
-        if (!o->parent() && !o->GetComponent<Canvas>()) CollectWorld(*o);
-    // Further back first; equal depths keep the order of the hierarchy.
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+    const std::vector<Renderer*>& renderers = engine.parts().renderers;
+    const SceneObject* last = nullptr;
+    float z = 0;
+    for (uint32_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        if (!r->enabled) continue;
+        const SceneObject& o = r->object();
+        const uint32_t order = worldOrder_[o.id().index];
+        if (order == kNotInWorld) continue;
+        if (&o != last) {  // an object's renderers share its depth
+            z = o.position().z;
+            last = &o;
+        }
+        items_.push_back({z, order, i, r});
+    }
+    // Further back first; equal depths in the order of the hierarchy, then of the object's components.
+    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
     inWorld_ = true;
     for (const auto& it : items_) {
         depth_ = it.z;
-        switch (it.kind) {
-            case 0:
-                DrawSprite(*static_cast<SpriteRenderer*>(it.component));
+        switch (it.renderer->kind()) {
+            case RenderKind::Sprite:
+                DrawSprite(*static_cast<SpriteRenderer*>(it.renderer));
                 break;
-            case 1:
-                DrawLine(*static_cast<LineRenderer*>(it.component));
+            case RenderKind::Line:
+                DrawLine(*static_cast<LineRenderer*>(it.renderer));
                 break;
-            default:
-                DrawText(*static_cast<WorldText*>(it.component));
+            case RenderKind::Text:
+                DrawText(*static_cast<WorldText*>(it.renderer));
                 break;
         }
     }

@@ -74,14 +74,16 @@ class Painter {
     };
     struct WorldItem {
         float z;
-        int kind;  // 0 sprite, 1 line, 2 text
-        Component* component;
+        uint32_t order;  // its object's place in the depth-first walk of the world
+        uint32_t seq;    // its place in the engine's list of renderers
+        Renderer* renderer;
     };
 
     void DrawWorld(Engine& engine, const Camera& camera);
     void DrawCanvases(Engine& engine);
     void DrawUI(SceneObject& o, const CanvasScreen& cs, float shade);
-    void CollectWorld(SceneObject& o);
+    // Numbers every shown object of the world in depth-first order from the roots, by its slot.
+    void NumberWorld(Engine& engine);
     void DrawSprite(const SpriteRenderer& r);
     void DrawLine(const LineRenderer& r);
     void DrawText(const WorldText& t);
@@ -117,6 +119,8 @@ class Painter {
     std::vector<Batch> batches_;
     size_t used_ = 0;
     std::vector<WorldItem> items_;
+    std::vector<uint32_t> worldOrder_;  // by object slot: its depth-first place, or kNotInWorld
+    static constexpr uint32_t kNotInWorld = UINT32_MAX;
     std::vector<SceneObject*> walk_;  // of the UI, looking for a cover
     DrawStats stats_;
     std::vector<DrawnPiece>* record_ = nullptr;

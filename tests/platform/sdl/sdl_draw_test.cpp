@@ -95,6 +95,30 @@ TEST_F(DrawWorld, HierarchyOrderNotCreationOrder) {
     EXPECT_PRED2(Same, At(100, 100), kBlue);
 }
 
+// The painter draws from the engine's list of renderers, which is in the order they were added; the
+// order on screen is still the hierarchy's. A sprite added late to the first object draws under a
+// second object's sprite of the same depth, and two renderers of one object draw in their own order.
+TEST_F(DrawWorld, ARendererAddedLateKeepsItsObjectsPlace) {
+    MakeCamera();
+    auto& first = engine_->CreateObject("First");
+    auto& blue = MakeSprite("T/White", {0, 0, 0});
+    blue.color = Color::Rgb(0x0000FF);
+    auto& red = first.AddComponent<SpriteRenderer>();  // added after blue's, to the earlier object
+    red.SetSprite("T/White");
+    red.color = Color::Rgb(0xFF0000);
+    Draw();
+    EXPECT_PRED2(Same, At(100, 100), kBlue);
+
+    auto& green = blue.object().AddComponent<SpriteRenderer>();  // blue's object's second, drawn after
+    green.SetSprite("T/White");
+    green.color = Color::Rgb(0x00FF00);
+    Draw();
+    EXPECT_PRED2(Same, At(100, 100), kGreen);
+    green.enabled = false;
+    Draw();
+    EXPECT_PRED2(Same, At(100, 100), kBlue) << "a disabled renderer draws nothing";
+}
+
 TEST_F(DrawWorld, RepeatsAndScrollsWithTheMaterial) {
     MakeCamera();
     struct Case {
