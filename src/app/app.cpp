@@ -226,13 +226,19 @@ std::optional<int> AppRun::OpenBackend() {
     so.screenshotFile = o.screenshot;
     so.screenshotFrame = o.atFrame;
     so.pictureCache = fm::DefaultPictureCache("forward-march");
-    if (o.frameStats) so.onPresent = [this] { stats_.Shown(); };
+    // The frame just drawn, as it is presented.
+    if (o.frameStats)
+        so.onPresent = [this] {
+            stats_.Shown();
+            if (window_) stats_.Drawn(window_->drawStats().overdraw);
+        };
     std::string error;
     backend_ = fm::MakeSdlBackend(so, error);
     if (!backend_) {
         fm::Report("window", error);
         return kCannotStart;
     }
+    window_ = dynamic_cast<fm::SdlBackend*>(backend_.get());
     return std::nullopt;
 }
 

@@ -22,6 +22,7 @@ class Backend;
 class Engine;
 class HeadlessBackend;
 class PreferencesStore;
+class SdlBackend;
 }  // namespace fm
 
 class MissionDriver;
@@ -78,6 +79,7 @@ class AppRun {
     std::FILE* botLog_ = nullptr;
     FrameStats stats_;
     std::unique_ptr<fm::Backend> backend_;
+    fm::SdlBackend* window_ = nullptr;  // the back end, when it is a window's
     fm::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<fm::PreferencesStore> prefs_;
     std::unique_ptr<SessionBackend> session_;

@@ -95,6 +95,12 @@ void FrameStats::Profiled(const fm::FrameTimes& frame) {
     peak_.steps = std::max(peak_.steps, frame.steps);
 }
 
+void FrameStats::Drawn(double overdraw) {
+    ++drawn_;
+    overdrawSum_ += overdraw;
+    overdrawPeak_ = std::max(overdrawPeak_, overdraw);
+}
+
 void FrameStats::Pictures(int rasterised, int fromCache) {
     rasterised_ = rasterised;
     fromCache_ = fromCache;
@@ -115,6 +121,9 @@ void FrameStats::Print(std::FILE* out) const {
     line("triggers", sum_.triggerSeconds, peak_.triggerSeconds);
     std::fprintf(out, "physics-steps mean %.2f max %.0f\n", sum_.steps / n, peak_.steps);
     std::fprintf(out, "peak-rss-mb %.1f\n", PeakRssMegabytes());
+    if (drawn_ > 0)
+        std::fprintf(out, "overdraw mean %.2f max %.2f\n", overdrawSum_ / static_cast<double>(drawn_),
+                     overdrawPeak_);
     if (rasterised_ >= 0)
         std::fprintf(out, "pictures rasterised %d from-cache %d\n", rasterised_, fromCache_);
     std::fflush(out);

@@ -20,10 +20,12 @@ class FrameStats {
     void Shown();
     // The engine's record of one frame's phases.
     void Profiled(const fm::FrameTimes& frame);
+    // How many times over the frame just drawn filled the window (a window's frames only).
+    void Drawn(double overdraw);
     // Pictures rasterised in this run, and those read from the cache of earlier runs instead.
     void Pictures(int rasterised, int fromCache);
     // first-frame-ms, frame-ms with its percentiles, a phase-ms line for each phase of the frame, the most
-    // memory the process has held (peak-rss-mb) and, when told, the pictures made.
+    // memory the process has held (peak-rss-mb) and, when told, the overdraw and the pictures made.
     void Print(std::FILE* out) const;
 
   private:
@@ -33,4 +35,6 @@ class FrameStats {
     size_t profiled_ = 0;        // frames in the sums below
     fm::FrameTimes sum_, peak_;  // seconds
     int rasterised_ = -1, fromCache_ = 0;
+    size_t drawn_ = 0;  // frames in the sum below
+    double overdrawSum_ = 0, overdrawPeak_ = 0;
 };

@@ -10,6 +10,98 @@
 namespace fm::sdl {
 
 namespace {
+// The first column of strip k of a picture w pixels across: the columns x with x * kStrips / w == k.
+int StripStart(int k, int w) {
+    return (k * w + Coverage::kStrips - 1) / Coverage::kStrips;
+}
+}  // namespace
+
+Coverage MeasureCoverage(const uint32_t* pixels, int w, int h) {
+    Coverage c;
+    if (w <= 0 || h <= 0) return c;
+    // The opaque rectangle: for each row, how many opaque pixels stand in each column down to it, and the
+    // largest rectangle under that outline (a stack of rising heights).
+    std::vector<int> up(static_cast<size_t>(w) + 1, 0);
+    struct Step {
+        int x, height;
+    };
+    std::vector<Step> stack;
+    long best = 0;
+    int bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+    int ix0 = w, ix1 = -1, iy0 = h, iy1 = -1;
+    constexpr int S = Coverage::kStrips;
+    c.stripped = w >= Coverage::kLeastStripped;
+    int first[S], last[S];  // rows of ink in each strip
+    std::fill(first, first + S, h);
+    std::fill(last, last + S, -1);
+    auto inStrip = [&](int k, int y) {
+        first[k] = std::min(first[k], y);
+        last[k] = y;
+    };
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t alpha = row[x] >> 24;
+            up[x] = alpha == 255 ? up[x] + 1 : 0;
+            if (alpha != 0) {
+                ix0 = std::min(ix0, x);
+                ix1 = std::max(ix1, x);
+                iy0 = std::min(iy0, y);
+                iy1 = y;
+                if (c.stripped) {
+                    // Its own strip, and the one beside it when it is within two columns of it: drawn
+                    // from k / kStrips across, a strip's pixels filter over those.
+                    const int k = x * S / w;
+                    inStrip(k, y);
+                    if (k > 0 && x < StripStart(k, w) + 2) inStrip(k - 1, y);
+                    if (k + 1 < S && x >= StripStart(k + 1, w) - 2) inStrip(k + 1, y);
+                }
+            }
+        }
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {  // up[w] stays 0: it closes every step left
+            int from = x;
+            while (!stack.empty() && stack.back().height >= up[x]) {
+                const Step s = stack.back();
+                stack.pop_back();
+                const long area = static_cast<long>(s.height) * (x - s.x);
+                if (area > best) {
+                    best = area;
+                    bx0 = s.x;
+                    bx1 = x;
+                    by0 = y + 1 - s.height;
+                    by1 = y + 1;
+                }
+                from = s.x;
+            }
+            stack.push_back({from, up[x]});
+        }
+    }
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (ix1 < 0) {
+        c.ink = {0, 0, 0, 0};  // clear all over
+    } else {
+        ix0 = std::max(0, ix0 - 1);
+        iy0 = std::max(0, iy0 - 1);
+        ix1 = std::min(w, ix1 + 2);
+        iy1 = std::min(h, iy1 + 2);
+        c.ink = {ix0 / fw, iy0 / fh, (ix1 - ix0) / fw, (iy1 - iy0) / fh};
+    }
+    for (int k = 0; c.stripped && k < S; ++k) {
+        if (last[k] < 0) continue;  // clear: top and bottom stay equal
+        c.top[k] = std::max(0, first[k] - 1) / fh;
+        c.bottom[k] = std::min(h, last[k] + 2) / fh;
+    }
+    if (bx0 > 0) ++bx0;
+    if (by0 > 0) ++by0;
+    if (bx1 < w) --bx1;
+    if (by1 < h) --by1;
+    if (best > 0 && bx1 > bx0 && by1 > by0)
+        c.opaque = {bx0 / fw, by0 / fh, (bx1 - bx0) / fw, (by1 - by0) / fh};
+    return c;
+}
+
+namespace {
 constexpr int kBorder = 1;  // pixels copied from a picture's edge on each side of it
 constexpr int kWhite = 4;   // side of a page's white corner, border included
 

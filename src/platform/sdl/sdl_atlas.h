@@ -17,10 +17,30 @@
 
 namespace fm::sdl {
 
+// What of a picture shows, in its own fractions across and down (0..1): the box outside which it is
+// clear, grown by a pixel, so that filtering outside it reads clear pixels only; and the largest rectangle
+// inside which it is opaque, a pixel in from every side not at the picture's edge, so that filtering inside
+// it reads opaque pixels only.
+// A wide picture also keeps the rows its ink takes in each of a row of strips across it (a fence here, a
+// pine there), so that the clear above a low strip need not be drawn.
+struct Coverage {
+    static constexpr int kStrips = 16;
+    static constexpr int kLeastStripped = kStrips * 32;  // pixels across: narrower ones have no strips
+    SDL_FRect ink{0, 0, 1, 1};
+    SDL_FRect opaque{0, 0, 0, 0};  // empty: none
+    bool stripped = false;
+    // Of strip k, from k / kStrips to (k + 1) / kStrips across: the top and bottom of its ink (0..1 down,
+    // equal: none), grown by a pixel and taking in the columns beside the strip, which filtering reads.
+    float top[kStrips] = {}, bottom[kStrips] = {};
+};
+// The coverage of `w` x `h` pixels in ARGB8888.
+Coverage MeasureCoverage(const uint32_t* pixels, int w, int h);
+
 // Where a picture's pixels are: a texture and the picture's edges in its coordinates (0..1).
 struct TexRegion {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    Coverage cover;  // a text, a white corner: all of it may show, none of it is known to be opaque
     // The texture coordinate of the point `a` of the way across the picture (0 its left edge, 1 its right).
     float U(float a) const { return u0 + (u1 - u0) * a; }
     float V(float b) const { return v0 + (v1 - v0) * b; }

@@ -78,8 +78,10 @@ void Rasteriser::Run(RasterJob& job) {
     bool fromStore = store_ && store_->Read(job.content, job.w, job.h, pixels);
     bool ok = fromStore || RasteriseSvg(*job.svg, job.w, job.h, pixels, error);
     if (ok && !fromStore && store_) store_->Write(job.content, job.w, job.h, pixels);
+    const Coverage cover = ok ? MeasureCoverage(pixels.data(), job.w, job.h) : Coverage{};
     std::lock_guard<std::mutex> lock(mutex_);
     job.pixels = std::move(pixels);
+    job.cover = cover;
     job.ok = ok;
     job.fromStore = fromStore;
     job.error = std::move(error);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/sdl_atlas.h"
 #include "platform/sdl/sdl_picture_store.h"
 
 namespace fm::sdl {
@@ -22,6 +23,7 @@ struct RasterJob {
     int w = 0, h = 0;                        // pixels
     // What was made, once done.
     std::vector<uint32_t> pixels;  // ARGB8888, w * h
+    Coverage cover;                // what of them is clear and what opaque
     bool ok = false;
     bool fromStore = false;  // read from the picture store, not rasterised
     std::string error;

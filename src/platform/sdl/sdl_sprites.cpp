@@ -176,6 +176,7 @@ void SpriteCache::Put(Entry& e, const RasterJob& job) {
         SDL_SetTextureScaleMode(e.own, SDL_ScaleModeLinear);
         e.region = {e.own, 0, 0, 1, 1};
     }
+    e.region.cover = job.cover;
     e.bytes = static_cast<size_t>(e.w) * e.h * 4;
     bytes_ += e.bytes;
 }
