@@ -21,6 +21,7 @@
 #include "platform/engine.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui.h"
+#include "test_art.h"
 #include "xvfb.h"
 
 namespace fm::test {
@@ -614,29 +615,104 @@ TEST_F(Backend, F3ShowsTheFrameRateAtTheTopLeft) {
     EXPECT_PRED3(Near, corner("off.png"), 0xE0E0E0, 2);
 }
 
+// On the GPU renderer of a real window, the frame cut where opaque pieces hide it, its pictures' clear
+// margins left out and their opaque parts drawn without blending, is the frame of every picture drawn whole
+// and blended, pixel for pixel, at every scroll of the layers; it fills the window fewer times over, in a
+// few calls.
+TEST_F(Backend, AFrameCutAndDrawnUnblendedIsTheFrameDrawnWhole) {
+    SdlOptions o;
+    o.width = 640;
+    o.height = 360;
+    std::string error;
+    auto b = SdlBackend::Open(o, error);
+    ASSERT_TRUE(b) << error;
+    Drain(*b);
+    const int w = static_cast<int>(b->ScreenSize().x), h = static_cast<int>(b->ScreenSize().y);
+    Resources::SetArtFolder(TestArt());
+    sdl::Painter painter(b->renderer(), b->sprites(), b->texts(), &b->atlas());
+    ASSERT_TRUE(painter.cutting()) << "renderer " << b->rendererName();
+    PreferencesStore prefs;
+    std::vector<uint32_t> cut(static_cast<size_t>(w) * h), whole(cut.size());
+    auto draw = [&](Engine& engine, bool on, std::vector<uint32_t>& into) {
+        painter.Cut(on);
+        painter.Draw(engine, b->ScreenSize());
+        ASSERT_EQ(SDL_RenderReadPixels(b->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(), w * 4),
+                  0)
+            << SDL_GetError();
+        SDL_RenderPresent(b->renderer());
+    };
+    for (const float scroll : {0.0f, 0.31f, 0.77f}) {
+        SCOPED_TRACE(scroll);
+        Engine engine(*b, prefs);
+        auto& cam = engine.CreateObject("MainCamera");
+        cam.tag = "MainCamera";
+        cam.SetPosition({0, 0, -10});
+        cam.AddComponent<Camera>().orthographicSize = h / 200.0f;  // 100 pixels a unit
+        BuildBackdropFrame(
+            engine,
+            [&]() -> SceneObject& {
+                auto& canvas = engine.CreateObject("Canvas");
+                canvas.AddComponent<Canvas>();
+                return canvas;
+            }(),
+            scroll);
+        draw(engine, true, cut);
+        const sdl::DrawStats cutStats = painter.stats();
+        draw(engine, false, whole);
+        const sdl::DrawStats& wholeStats = painter.stats();
+        int differ = 0, firstX = -1, firstY = -1;
+        for (size_t i = 0; i < cut.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((cut[i] >> shift) & 0xff) - int((whole[i] >> shift) & 0xff)) > 2) {
+                    if (differ++ == 0) {
+                        firstX = static_cast<int>(i % w);
+                        firstY = static_cast<int>(i / w);
+                    }
+                    break;
+                }
+        EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
+        EXPECT_GT(cutStats.opaque, 0) << "the sky, the hills, the ground and the buttons are opaque inside";
+        EXPECT_EQ(wholeStats.opaque, 0);
+        EXPECT_EQ(cutStats.pieces, wholeStats.pieces) << "the same pieces asked for";
+        EXPECT_LT(cutStats.overdraw, 0.8 * wholeStats.overdraw)
+            << cutStats.overdraw << " against " << wholeStats.overdraw;
+        EXPECT_LE(cutStats.batches, 4) << "opaque pieces share batches: a few calls, not one a layer";
+    }
+    Resources::Clear();
+}
+
 // ---- pictures kept between runs of the program
 
 TEST_F(RealWindow, TheSecondStartRasterisesNothingAndADamagedCacheIsMadeAgain) {
     TempDir dir;
     const std::filesystem::path cache = dir.path / "cache";
-    auto start = [&](const std::string& cacheHome, std::string* err = nullptr) {
+    auto start = [&](const std::string& cacheHome, std::string* err = nullptr, std::string* out = nullptr) {
         Process game({FM_GAME_BINARY, "--window", "640x360", "--frames", "20", "--frame-stats", "--prefs",
                       (dir.path / "prefs.json").string()},
                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + cacheHome},
                      dir.path);
         EXPECT_EQ(game.Wait(120), 0) << game.Err();
         if (err) *err = game.Err();
+        if (out) *out = game.Out();
         int made = -1, read = -1;
-        const std::string out = game.Out();
-        const size_t at = out.find("pictures rasterised ");
-        EXPECT_NE(at, std::string::npos) << out;
+        const std::string text = game.Out();
+        const size_t at = text.find("pictures rasterised ");
+        EXPECT_NE(at, std::string::npos) << text;
         if (at != std::string::npos)
-            std::sscanf(out.c_str() + at, "pictures rasterised %d from-cache %d", &made, &read);
+            std::sscanf(text.c_str() + at, "pictures rasterised %d from-cache %d", &made, &read);
         return std::pair{made, read};
     };
-    const auto first = start(cache.string());
+    std::string stats;
+    const auto first = start(cache.string(), nullptr, &stats);
     EXPECT_GT(first.first, 0);
     EXPECT_EQ(first.second, 0);
+    // A window's frames also say how many times over they filled it.
+    double mean = -1, most = -1;
+    const size_t filled = stats.find("overdraw mean ");
+    ASSERT_NE(filled, std::string::npos) << stats;
+    ASSERT_EQ(std::sscanf(stats.c_str() + filled, "overdraw mean %lf max %lf", &mean, &most), 2) << stats;
+    EXPECT_GT(mean, 0);
+    EXPECT_LE(mean, most);
     const auto second = start(cache.string());
     EXPECT_EQ(second.first, 0) << "every picture of the loading screen came from the cache";
     EXPECT_EQ(second.second, first.first);

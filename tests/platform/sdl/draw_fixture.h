@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui.h"
 #include "temp_dir.h"
+#include "test_art.h"
 
 namespace fm::test {
 
@@ -41,40 +42,6 @@ inline std::ostream& operator<<(std::ostream& os, Rgb c) {
 }
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kYellow{255, 255, 0}, kBack{32, 40, 48};
-
-// Pictures made for the tests: left half red and right half blue; top half green and bottom half yellow.
-// Written once per run into a folder that goes when the run ends.
-inline std::filesystem::path TestArt() {
-    static const TempDir folder("fm_draw_art");
-    static const std::filesystem::path dir = [] {
-        const std::filesystem::path d = folder.path;
-        std::filesystem::create_directories(d / "T");
-        auto svg = [&](const char* name, const char* body) {
-            std::ofstream(d / "T" / name)
-                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100px\" height=\"100px\" "
-                   "viewBox=\"0 0 100 100\">"
-                << body << "</svg>\n";
-        };
-        svg("Half.svg",
-            "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#FF0000\"/>"
-            "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#0000FF\"/>");
-        svg("Top.svg",
-            "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#00FF00\"/>"
-            "<rect x=\"0\" y=\"50\" width=\"100\" height=\"50\" fill=\"#FFFF00\"/>");
-        svg("White.svg", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/>");
-        // Eight pixels of white: a plain colour stretched over whatever it covers.
-        std::ofstream(d / "T" / "Dot.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8px\" "
-                                              "height=\"8px\" viewBox=\"0 0 8 8\"><rect x=\"0\" y=\"0\" "
-                                              "width=\"8\" height=\"8\" fill=\"#FFFFFF\"/></svg>\n";
-        // Rings and a diagonal: every edge of it is soft, so filtering at its borders shows.
-        svg("Target.svg",
-            "<circle cx=\"50\" cy=\"50\" r=\"46\" fill=\"#C83C28\"/>"
-            "<circle cx=\"50\" cy=\"50\" r=\"30\" fill=\"#F0E6C8\"/>"
-            "<path d=\"M0 100 L100 0 L100 12 L12 100 Z\" fill=\"#285A32\"/>");
-        return d;
-    }();
-    return dir;
-}
 
 class DrawFixture : public ::testing::Test {
   protected:
@@ -157,6 +124,26 @@ class DrawFixture : public ::testing::Test {
     Rgb At(int x, int y) const {
         const uint32_t p = pixels_[static_cast<size_t>(y) * w_ + x];
         return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    }
+    // Pixels of two frames that differ by more than `tolerance` in a channel, and the first of them.
+    int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance, int& firstX,
+                  int& firstY) const {
+        int differ = 0;
+        firstX = firstY = -1;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const uint32_t p = a[static_cast<size_t>(y) * w_ + x], q = b[static_cast<size_t>(y) * w_ + x];
+                bool same = true;
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)) > tolerance)
+                        same = false;
+                if (same) continue;
+                if (differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        return differ;
     }
     // Bounds of the pixels that differ from the background colour, within a box.
     bool Ink(int& x0, int& y0, int& x1, int& y1, Rgb background = kBack) const {

@@ -1,9 +1,11 @@
-// Texture pages: where pictures go, the room freed pictures leave, and pages that go when empty.
+// Texture pages: where pictures go, the room freed pictures leave, and pages that go when empty; and
+// what of a picture is clear and what opaque.
 #include "platform/sdl/sdl_atlas.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace fm::test {
@@ -184,6 +186,93 @@ TEST_F(Pages, RoomPlannedIsKeptForTheRestAndFreedWithTheirPictures) {
     for (auto& t : texts) atlas.Free(t);
     for (auto& s : slots) atlas.Free(s);
     EXPECT_EQ(atlas.pages(), 0u);
+}
+
+// ---- what of a picture shows
+
+// A picture of w x h pixels, of the alpha `alpha` gives each.
+std::vector<uint32_t> Pixels(int w, int h, const std::function<uint32_t(int x, int y)>& alpha) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * w + x] = alpha(x, y) << 24 | 0x336699u;
+    return p;
+}
+
+// The clear box grows by a pixel where it ends inside the picture and the opaque one shrinks by a pixel
+// there, so that filtering never reads past either; at the picture's own edges neither moves.
+TEST(Coverage, TheClearMarginsAndTheLargestOpaqueRectangleAPixelInside) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::function<uint32_t(int, int)> alpha;
+        SDL_FRect ink, opaque;
+    };
+    const Case cases[] = {
+        {"opaque all over", 10, 10, [](int, int) { return 255u; }, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {"clear all over", 10, 10, [](int, int) { return 0u; }, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"a band across rows 3 to 6",
+         10,
+         10,
+         [](int, int y) { return y >= 3 && y <= 6 ? 255u : 0u; },
+         {0, 0.2f, 1, 0.6f},
+         {0, 0.4f, 1, 0.2f}},
+        {"soft all round an opaque middle",
+         10,
+         10,
+         [](int x, int y) { return x == 0 || y == 0 || x == 9 || y == 9 ? 128u : 255u; },
+         {0, 0, 1, 1},
+         {0.2f, 0.2f, 0.6f, 0.6f}},
+        {"the larger of two opaque blocks",
+         20,
+         10,
+         [](int x, int y) {
+             const bool small = x < 3 && y < 3, large = x >= 10 && y >= 6;  // 9 and 40 pixels
+             return small || large ? 255u : 0u;
+         },
+         {0, 0, 1, 1},
+         {0.55f, 0.7f, 0.45f, 0.3f}},
+        {"nowhere whole", 10, 10, [](int, int) { return 254u; }, {0, 0, 1, 1}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> p = Pixels(c.w, c.h, c.alpha);
+        const sdl::Coverage cover = sdl::MeasureCoverage(p.data(), c.w, c.h);
+        for (const auto& [got, want] : {std::pair{cover.ink, c.ink}, std::pair{cover.opaque, c.opaque}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-6);
+            EXPECT_NEAR(got.y, want.y, 1e-6);
+            EXPECT_NEAR(got.w, want.w, 1e-6);
+            EXPECT_NEAR(got.h, want.h, 1e-6);
+        }
+        EXPECT_FALSE(cover.stripped) << "too narrow for strips";
+    }
+}
+
+// A wide picture keeps each strip's rows of ink: taking in two columns beside the strip, which its
+// filtering reads, and grown by a pixel up and down.
+TEST(Coverage, AWidePictureKeepsTheRowsOfInkOfEachStrip) {
+    const int w = sdl::Coverage::kLeastStripped, h = 20, strip = w / sdl::Coverage::kStrips;
+    // A post in strip 3, rows 12 to 15; a dot on the first column of strip 8, row 2.
+    const std::vector<uint32_t> p = Pixels(w, h, [&](int x, int y) {
+        return (x >= 3 * strip + 5 && x < 3 * strip + 9 && y >= 12 && y <= 15) || (x == 8 * strip && y == 2)
+                   ? 255u
+                   : 0u;
+    });
+    const sdl::Coverage cover = sdl::MeasureCoverage(p.data(), w, h);
+    ASSERT_TRUE(cover.stripped);
+    for (int k = 0; k < sdl::Coverage::kStrips; ++k) {
+        SCOPED_TRACE(k);
+        if (k == 3) {
+            EXPECT_FLOAT_EQ(cover.top[k], 11.0f / h);
+            EXPECT_FLOAT_EQ(cover.bottom[k], 17.0f / h);
+        } else if (k == 7 || k == 8) {  // the dot is in 8 and within two columns of 7
+            EXPECT_FLOAT_EQ(cover.top[k], 1.0f / h);
+            EXPECT_FLOAT_EQ(cover.bottom[k], 4.0f / h);
+        } else {
+            EXPECT_EQ(cover.top[k], cover.bottom[k]) << "clear";
+        }
+    }
+    const std::vector<uint32_t> narrower = Pixels(w - 1, h, [](int, int) { return 255u; });
+    EXPECT_FALSE(sdl::MeasureCoverage(narrower.data(), w - 1, h).stripped);
 }
 
 }  // namespace

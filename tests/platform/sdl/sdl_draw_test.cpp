@@ -1,5 +1,6 @@
 // The SDL painter, drawing into an off-screen picture: transforms, order, repeats, lines, texts, the UI,
 // and what its caches and batches keep.
+#include <functional>
 #include <string>
 
 #include "draw_fixture.h"
@@ -478,21 +479,8 @@ TEST_F(DrawPages, AFrameFromPagesIsTheFrameOfPicturesOfTheirOwn) {
     sdl::TextCache ownTexts(renderer_, fonts_);
     sdl::Painter unpaged(renderer_, own, ownTexts);
     Paint(unpaged, own, ownTexts);
-    int differ = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) {
-            const uint32_t a = paged[static_cast<size_t>(y) * w_ + x],
-                           b = pixels_[static_cast<size_t>(y) * w_ + x];
-            bool same = true;
-            for (int shift : {0, 8, 16})
-                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) same = false;
-            if (same) continue;
-            if (differ++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-        }
-    EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
+    int firstX, firstY;
+    EXPECT_EQ(Differing(paged, pixels_, 2, firstX, firstY), 0) << "first at " << firstX << ", " << firstY;
     EXPECT_EQ(pagedStats.pieces, unpaged.stats().pieces);
     EXPECT_EQ(pagedStats.batches, 1) << "the lines, the plain colours and the texts join the page's batch";
     EXPECT_GT(unpaged.stats().batches, 10);
@@ -599,6 +587,109 @@ TEST_F(DrawPages, TheCornerNoteDrawsOverEverything) {
     EXPECT_EQ(y0, 0);
     EXPECT_LT(x1, 80);
     EXPECT_LT(y1, 20);
+}
+
+}  // namespace
+}  // namespace fm::test
+
+namespace fm::test {
+namespace {
+
+class DrawCut : public DrawFixture {
+  protected:
+    void SetUp() override { Open(640, 360); }  // a camera of size 1.8: 100 px per unit
+};
+
+// The software renderer takes each rectangle's texels from whole pixels: a part cut from a picture would
+// show its edges, so there every picture is drawn whole, as plain drawing code draws it. (On a GPU's
+// renderer the cut frame is the whole one: the real-window tests compare them.)
+TEST_F(DrawCut, TheSoftwareRendererDrawsEveryPictureWhole) {
+    EXPECT_FALSE(painter_->cutting());
+    MakeCamera(1.8f);
+    BuildBackdropFrame(*engine_, MakeCanvas(), 0.31f);
+    Draw();
+    const std::vector<uint32_t> first = pixels_;
+    EXPECT_EQ(painter_->stats().opaque, 0);
+    painter_->Cut(false);
+    Draw();
+    int firstX, firstY;
+    EXPECT_EQ(Differing(first, pixels_, 0, firstX, firstY), 0) << "first at " << firstX << ", " << firstY;
+}
+
+// How many times over a frame fills the screen: every piece's pixels inside it, whether clear or not;
+// the clear before them not at all; with cutting, what an opaque piece hides not either.
+TEST_F(DrawWorld, OverdrawCountsThePixelsEachPieceFillsOnTheScreen) {
+    // 200 x 200 pixels, 100 a unit: a white square of one unit is a quarter of the screen.
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        double cut, whole;
+    };
+    auto square = [this](Vec3 at, float scale = 1, float turn = 0, float alpha = 1) {
+        auto& r = MakeSprite("T/White", at);
+        r.object().SetLocalScale({scale, scale, 1});
+        r.object().SetLocalEulerAngles({0, 0, turn});
+        r.color.a = alpha;
+    };
+    const Case cases[] = {
+        {"nothing but the clear", [] {}, 0, 0},
+        {"a square in the middle",
+         [&] {
+             square({0, 0, 0});
+         },
+         0.25, 0.25},
+        {"half of it off the screen",
+         [&] {
+             square({-1, 0, 0});
+         },
+         0.125, 0.125},
+        {"turned an eighth of the way round",
+         [&] {
+             square({0, 0, 0}, 1, 45);
+         },
+         0.25, 0.25},
+        {"two clear ones over each other",
+         [&] {
+             square({0, 0, 1}, 1, 0, 0.5f);
+             square({0, 0, 0}, 1, 0, 0.5f);
+         },
+         0.5, 0.5},
+        {"one hidden behind a larger opaque one",
+         [&] {
+             square({0, 0, 1});
+             square({0, 0, 0}, 1.5f);
+         },
+         0.5625, 0.8125},
+        {"a line a fifth of a unit wide",
+         [this] {
+             auto& l = engine_->CreateObject("Line").AddComponent<LineRenderer>();
+             l.SetPositionCount(2);
+             l.SetPosition(0, {-0.5f, 0, 0});
+             l.SetPosition(1, {0.5f, 0, 0});
+             l.startWidth = l.endWidth = 0.2f;
+         },
+         0.05, 0.05},
+        {"a plain opaque colour of the UI over a square",
+         [&] {
+             square({0, 0, 0});
+             const float k = CanvasScreen({200, 200}).scale;  // pixels a canvas unit
+             MakeElement(MakeCanvas(), {25 / k, 25 / k}, {150 / k, 150 / k}).AddComponent<Image>().color =
+                 Color::Rgb(0x30506A);
+         },
+         0.5625, 0.8125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        MakeCamera();
+        c.build();
+        for (const bool cut : {true, false}) {
+            painter_->Cut(cut);
+            Draw();
+            EXPECT_NEAR(painter_->stats().overdraw, cut ? c.cut : c.whole, 0.01) << (cut ? "cut" : "whole");
+        }
+    }
 }
 
 }  // namespace
