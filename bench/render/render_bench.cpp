@@ -317,6 +317,7 @@ struct Result {
     Stats engine, fewest, one;
     double engineCpu = 0, fewestCpu = 0, oneCpu = 0;  // mean processor ms a frame
     int engineCalls = 0, fewestCalls = 0, pieces = 0;
+    double overdraw = 0, plainOverdraw = 0;  // the engine's, and the bare loops' (every picture whole)
 };
 
 // The engine's frame against both bare loops on what the engine shows now.
@@ -328,7 +329,9 @@ Result Measure(Engine& engine, SdlBackend& backend, int blocks, int perBlock) {
     std::string error;
     sdl::FindFonts("", fonts, error);
     sdl::TextCache texts(r, fonts);
+    // Every picture whole and blended, as plain drawing code draws it.
     sdl::Painter painter(r, sprites, texts);
+    painter.Cut(false);
     std::vector<sdl::DrawnPiece> pieces;
     painter.Record(&pieces);
     painter.Draw(engine, backend.ScreenSize());
@@ -336,6 +339,7 @@ Result Measure(Engine& engine, SdlBackend& backend, int blocks, int perBlock) {
 
     Result res;
     res.pieces = static_cast<int>(pieces.size());
+    res.plainOverdraw = painter.stats().overdraw;
     const std::vector<Call> fewest = FewestSwitches(pieces);
     res.fewestCalls = static_cast<int>(fewest.size());
     OneTexture one;
@@ -367,6 +371,7 @@ Result Measure(Engine& engine, SdlBackend& backend, int blocks, int perBlock) {
     for (int b = 0; b < blocks; ++b) {
         block(e, cpu[0], [&] { engine.RunFrame(); });
         res.engineCalls = backend.drawStats().batches;
+        res.overdraw = backend.drawStats().overdraw;
         res.pages = backend.atlas().pages();
         res.bytes = backend.sprites().bytes();
         block(f, cpu[1], [&] { BareFrame(r, bg, fewest); });
@@ -399,6 +404,8 @@ void Print(const char* title, const Result& r) {
                 r.engine.p50 / r.one.p50, r.engine.p99 / r.one.p99);
     std::printf("  processor time, engine / fewest switches %.3f, engine / one texture %.3f\n",
                 r.engineCpu / r.fewestCpu, r.engineCpu / r.oneCpu);
+    std::printf("  overdraw: engine %.2f, bare loops %.2f (every picture whole)\n", r.overdraw,
+                r.plainOverdraw);
 }
 
 }  // namespace
