@@ -660,17 +660,9 @@ TEST_F(Backend, AFrameCutAndDrawnUnblendedIsTheFrameDrawnWhole) {
         const sdl::DrawStats cutStats = painter.stats();
         draw(engine, false, whole);
         const sdl::DrawStats& wholeStats = painter.stats();
-        int differ = 0, firstX = -1, firstY = -1;
-        for (size_t i = 0; i < cut.size(); ++i)
-            for (int shift : {0, 8, 16})
-                if (std::abs(int((cut[i] >> shift) & 0xff) - int((whole[i] >> shift) & 0xff)) > 2) {
-                    if (differ++ == 0) {
-                        firstX = static_cast<int>(i % w);
-                        firstY = static_cast<int>(i / w);
-                    }
-                    break;
-                }
-        EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
+        int firstX, firstY;
+        EXPECT_EQ(DifferingPixels(cut, whole, w, 2, firstX, firstY), 0)
+            << "first at " << firstX << ", " << firstY;
         EXPECT_GT(cutStats.opaque, 0) << "the sky, the hills, the ground and the buttons are opaque inside";
         EXPECT_EQ(wholeStats.opaque, 0);
         EXPECT_EQ(cutStats.pieces, wholeStats.pieces) << "the same pieces asked for";

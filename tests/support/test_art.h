@@ -2,8 +2,11 @@
 // real-window ones.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -132,6 +135,25 @@ inline void BuildBackdropFrame(Engine& engine, SceneObject& canvas, float scroll
     caption.text = "Wave 3";
     caption.fontSize = 80;
     caption.bold = true;
+}
+
+// Pixels (ARGB8888, `w` a row) of two frames that differ by more than `tolerance` in a channel, and the
+// first of them.
+inline int DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w,
+                           int tolerance, int& firstX, int& firstY) {
+    int differ = 0;
+    firstX = firstY = -1;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        bool same = true;
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)) > tolerance) same = false;
+        if (same) continue;
+        if (differ++ == 0) {
+            firstX = static_cast<int>(i % w);
+            firstY = static_cast<int>(i / w);
+        }
+    }
+    return differ;
 }
 
 }  // namespace fm::test

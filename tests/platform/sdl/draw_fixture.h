@@ -125,25 +125,9 @@ class DrawFixture : public ::testing::Test {
         const uint32_t p = pixels_[static_cast<size_t>(y) * w_ + x];
         return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
     }
-    // Pixels of two frames that differ by more than `tolerance` in a channel, and the first of them.
     int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance, int& firstX,
                   int& firstY) const {
-        int differ = 0;
-        firstX = firstY = -1;
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const uint32_t p = a[static_cast<size_t>(y) * w_ + x], q = b[static_cast<size_t>(y) * w_ + x];
-                bool same = true;
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)) > tolerance)
-                        same = false;
-                if (same) continue;
-                if (differ++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-            }
-        return differ;
+        return DifferingPixels(a, b, w_, tolerance, firstX, firstY);
     }
     // Bounds of the pixels that differ from the background colour, within a box.
     bool Ink(int& x0, int& y0, int& x1, int& y1, Rgb background = kBack) const {
