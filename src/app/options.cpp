@@ -144,7 +144,9 @@ constexpr OptionSpec kOptions[] = {
              "screen), `frame-ms p50 A p95 B p99 C max D` (from one frame on the screen to the next), a "
              "`phase-ms NAME mean A max B` line for each phase of the engine's frame (and `triggers`, the "
              "trigger part of the physics steps), `physics-steps mean A max B`, `peak-rss-mb N` (the most "
-             "memory held at once) and, in a window, `pictures rasterised N from-cache M`"},
+             "memory held at once) and, in a window, `overdraw mean A max B` (how many times over the frames "
+             "filled the window: the pixels their pictures, colours and texts cover, over its area) and "
+             "`pictures rasterised N from-cache M`"},
     {.flag = "--check-missions",
      .set = [](AppOptions& o, const OptionValue&) { o.checkMissions = true; },
      .help = "check every mission file and the texts of both languages (with `--assets`, those of DIR), "
