@@ -9,6 +9,9 @@
 #include "app/capture_folder.h"
 #include "app/options.h"
 #include "platform/report.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/sdl/sdl_web.h"
+#endif
 
 int main(int argc, char** argv) {
     fm::SetProgramName("forward-march");
@@ -32,6 +35,10 @@ int main(int argc, char** argv) {
     for (auto step :
          {&AppRun::Content, &AppRun::Inputs, &AppRun::OpenBackend, &AppRun::Preferences, &AppRun::Drivers})
         if (const std::optional<int> code = (app.*step)()) return *code;
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser's animation frames run the frames, until the page is closed.
+    if (!line.options.headless) fm::web::RunInPage(*app.engine());
+#endif
     app.Run();
     return app.ExitCode();
 }

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 #include <variant>
 
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/report.h"
 
 namespace {
@@ -18,7 +20,11 @@ constexpr double kFrame = 1.0 / 60.0;  // a frame the replay gives no length las
 template <class T>
 std::string Shortest(T v) {
     char text[64];
-    const auto r = std::to_chars(text, text + sizeof text, v);
+    std::to_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = fm::ToChars(text, text + sizeof text, v);
+    else
+        r = std::to_chars(text, text + sizeof text, v);
     return std::string(text, r.ptr);
 }
 

@@ -8,6 +8,7 @@
 #include "core/state_hash.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/ui.h"
 
 namespace {
@@ -69,7 +70,7 @@ bool WriteStateDump(const std::string& file, std::string& error) {
 
 double JsonFloat(float v) {
     char text[32];
-    const auto r = std::to_chars(text, text + sizeof text - 1, v);
+    const auto r = fm::ToChars(text, text + sizeof text - 1, v);
     *r.ptr = '\0';
     return std::strtod(text, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/engine.h"
+#include "platform/number_text.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -28,7 +29,7 @@ class Hasher {
         Bytes(&v, sizeof v);
     }
     void Floats(std::initializer_list<float> values) {
-        for (float v : values) Number(std::bit_cast<uint32_t>(v));
+        for (float v : values) Number(fm::FloatBits(v));
     }
     void Tint(const fm::Color& c) { Floats({c.r, c.g, c.b, c.a}); }
     void Picture(const fm::SpriteRef& sprite) { Text(sprite ? sprite->path : std::string()); }

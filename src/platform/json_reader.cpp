@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/json_syntax.h"
+#include "platform/number_text.h"
 #include "platform/report.h"
 
 namespace fm {
@@ -178,7 +179,7 @@ std::string NumberText(double v) {
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
         return std::string(buffer, r.ptr);
     }
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto r = fm::ToChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
 }
 

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "platform/number_text.h"
+
 namespace fm {
 
 // True when the whole of `text` is one number of type T (an integer type, float or double) and T holds
@@ -20,8 +22,12 @@ bool ParseNumber(std::string_view text, T& out) {
     if (text.empty()) return false;
     T value{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return false;
+    std::from_chars_result read;
+    if constexpr (std::is_floating_point_v<T>)
+        read = FromChars(text.data(), end, value);  // the web's standard library has no float from_chars
+    else
+        read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end) return false;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return false;  // "inf" and "nan" read as numbers
     }

@@ -16,6 +16,7 @@
 
 #include "platform/files.h"
 #include "platform/json_syntax.h"
+#include "platform/number_text.h"
 #include "platform/report.h"
 
 namespace fm {
@@ -41,7 +42,7 @@ fs::path WithSuffix(const fs::path& path, const char* suffix) {
 // so it reads back as a float: 0.1 (not 0.10000000149011612), 1.0, 1e+20.
 std::string FloatText(float value) {
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = ToChars(text, text + sizeof text, value);
     std::string result(text, written.ptr);
     if (result.find_first_of(".e") == std::string::npos) result += ".0";
     return result;
@@ -51,7 +52,7 @@ bool SameValue(const std::variant<int, float, std::string>& a,
                const std::variant<int, float, std::string>& b) {
     if (a.index() != b.index()) return false;
     if (const float* f = std::get_if<float>(&a)) {
-        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return FloatBits(*f) == FloatBits(std::get<float>(b));
     }
     return a == b;
 }
@@ -85,7 +86,7 @@ class ValueReader : public nlohmann::json_sax<Json> {
         // Straight from the text, not through the double: a double rounded again to a float can
         // miss the float that was written (7.038531e-26 does).
         float parsed = 0.0f;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        const auto [end, error] = FromChars(text.data(), text.data() + text.size(), parsed);
         if (error == std::errc::result_out_of_range && std::fabs(value) < 1.0) {
             parsed = static_cast<float>(value);  // too small for a float: as near zero as a float goes
         } else if (error != std::errc() || end != text.data() + text.size()) {
@@ -462,6 +463,7 @@ bool PreferencesStore::SaveFile(std::string& error) {
     }
     fileGood_ = true;
     goodText_ = text;
+    ++writes_;
     folderUnsynced_ = true;
     return SyncFolder(folder, error);
 }

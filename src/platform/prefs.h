@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,6 +49,9 @@ class PreferencesStore {
     // Why the last save failed; empty when it got through (or none was needed).
     const std::string& SaveError() const { return saveError_; }
     const std::filesystem::path& File() const { return file_; }
+    // How many times the file has been written whole since the store was made (the web build copies
+    // the saves folder to the browser's storage after each).
+    uint64_t writes() const { return writes_; }
     // Empty when the file loaded cleanly or was absent; otherwise what happened, naming the file.
     const std::string& LoadNote() const { return loadNote_; }
 
@@ -89,6 +93,7 @@ class PreferencesStore {
     static constexpr double kFirstRetryPause = 0.25, kLongestRetryPause = 4.0;
     double retryPause_ = 0;  // seconds between the last failed save and the next try; 0 after a good one
     double retryAt_ = 0;
+    uint64_t writes_ = 0;
 };
 
 }  // namespace fm

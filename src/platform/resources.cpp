@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/number_text.h"
 #include "platform/report.h"
 
 namespace fm {
@@ -35,7 +37,7 @@ constexpr float kLargestSvgSide = 65536;
 float SvgLength(const std::string& text) {
     float v = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, v);
+    const auto [stop, error] = FromChars(text.data(), end, v);
     return error == std::errc() && stop == end && v > 0 && v <= kLargestSvgSide ? v : 0;
 }
 
@@ -85,6 +87,28 @@ float WavLength(const std::filesystem::path& file) {
             in.seekg(size + (size & 1), std::ios::cur);
         }
     }
+}
+// Length in seconds of an Ogg Vorbis file: the last page's granule position (samples) over the rate in
+// the identification header at the start.
+float OggLength(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(64, '\0');
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return 0;
+    const size_t id = head.find("\x01vorbis");
+    if (head.compare(0, 4, "OggS") != 0 || id == std::string::npos || id + 16 > head.size()) return 0;
+    uint32_t rate = 0;
+    std::memcpy(&rate, head.data() + id + 12, 4);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+    std::string end(static_cast<size_t>(tail), '\0');
+    in.seekg(size - tail);
+    if (!rate || !in.read(end.data(), tail)) return 0;
+    const size_t last = end.rfind("OggS");
+    if (last == std::string::npos || last + 14 > end.size()) return 0;
+    int64_t samples = 0;
+    std::memcpy(&samples, end.data() + last + 6, 8);
+    return samples > 0 ? static_cast<float>(static_cast<double>(samples) / rate) : 0.0f;
 }
 }  // namespace
 
@@ -136,13 +160,19 @@ ClipRef Resources::LoadClip(const std::string& fileName) {
     auto it = g_clips.find(fileName);
     if (it != g_clips.end()) return it->second;
     ClipRef result;
-    const auto file = g_sound / fileName;
+    auto file = g_sound / fileName;
     std::error_code ec;
+    // A clip may come as Ogg Vorbis instead (the web build's music): name.ogg serves for name.wav.
+    if (file.extension() == ".wav" && !std::filesystem::exists(file, ec)) {
+        auto ogg = file;
+        ogg.replace_extension(".ogg");
+        if (std::filesystem::is_regular_file(ogg, ec)) file = ogg;
+    }
     if (std::filesystem::is_regular_file(file, ec)) {
         auto c = std::make_shared<AudioClip>();
         c->name = fileName;
         c->file = file;
-        c->length = WavLength(file);
+        c->length = file.extension() == ".ogg" ? OggLength(file) : WavLength(file);
         result = c;
     } else {
         Report(file.string(), "the sound is missing; it stays silent");

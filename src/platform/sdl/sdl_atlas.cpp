@@ -435,7 +435,7 @@ SDL_Texture* Atlas::AnyPage() const {
 }
 
 void Atlas::Clear() {
-    bool freed = false;
+    [[maybe_unused]] bool freed = false;
     for (auto& p : pages_)
         if (p) {
             SDL_DestroyTexture(p->texture);

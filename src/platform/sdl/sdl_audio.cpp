@@ -42,7 +42,10 @@ MixerAudio::MixerAudio() {
 MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [file, music] : streams_)
+        if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -67,8 +70,37 @@ Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
     return c;
 }
 
+Mix_Music* MixerAudio::Stream(uint32_t channel, const AudioClip& clip) {
+    if (clip.file.extension() != ".ogg" || (hasStream_ && streamChannel_ != channel)) return nullptr;
+    const std::string key = clip.file.string();
+    auto it = streams_.find(key);
+    if (it != streams_.end()) return it->second;
+    std::string problem;
+    Mix_Music* m = nullptr;
+    if (CheckRegularFile(clip.file, kMostSoundBytes, problem) != FileRead::Ok)
+        Report(key, "the sound could not be loaded: it " + problem);
+    else if (!(m = Mix_LoadMUS(key.c_str())))
+        Report(key, std::string("the sound could not be loaded: ") + Mix_GetError());
+    streams_[key] = m;  // a failure is remembered: the clip stays silent
+    return m;
+}
+
 void MixerAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) {
     if (!open_) return silent_.Play(channel, clip, loop, volume);
+    if (clip.file.extension() == ".ogg" && (!hasStream_ || streamChannel_ == channel)) {
+        Release(channel);  // from a chunk to the stream
+        hasStream_ = true;
+        streamChannel_ = channel;
+        streamSuspended_ = false;
+        Mix_HaltMusic();
+        Mix_Music* music = Stream(channel, clip);
+        if (!music) return;
+        Mix_VolumeMusic(MixerVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 0) < 0)
+            Report(clip.name, std::string("the sound did not play: ") + Mix_GetError());
+        return;
+    }
+    if (Streaming(channel)) Release(channel);  // from the stream to a chunk
     Mix_Chunk* chunk = Chunk(clip);
     int ch = MixerChannel(channel);
     if (ch < 0) {
@@ -91,22 +123,33 @@ void MixerAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float 
 
 void MixerAudio::Pause(uint32_t channel) {
     if (!open_) return silent_.Pause(channel);
+    if (Streaming(channel)) return Mix_PauseMusic();
     if (const int ch = MixerChannel(channel); ch >= 0) Mix_Pause(ch);
 }
 
 void MixerAudio::Stop(uint32_t channel) {
     if (!open_) return silent_.Stop(channel);
+    if (Streaming(channel)) {
+        streamSuspended_ = false;
+        Mix_HaltMusic();
+        return;
+    }
     if (const int ch = MixerChannel(channel); ch >= 0) Mix_HaltChannel(ch);
 }
 
 void MixerAudio::SetVolume(uint32_t channel, float volume) {
     if (!open_) return silent_.SetVolume(channel, volume);
+    if (Streaming(channel)) {
+        Mix_VolumeMusic(MixerVolume(volume));
+        return;
+    }
     // A channel that has not played yet gets its volume with its first Play.
     if (const int ch = MixerChannel(channel); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
 }
 
 bool MixerAudio::IsPlaying(uint32_t channel) const {
     if (!open_) return silent_.IsPlaying(channel);
+    if (Streaming(channel)) return Mix_PlayingMusic() && (streamSuspended_ || !Mix_PausedMusic());
     const int ch = MixerChannel(channel);
     if (ch < 0 || !Mix_Playing(ch)) return false;
     // While the window is away every channel is held; those the game had not paused still count.
@@ -116,6 +159,12 @@ bool MixerAudio::IsPlaying(uint32_t channel) const {
 
 void MixerAudio::Release(uint32_t channel) {
     if (!open_) return silent_.Release(channel);
+    if (Streaming(channel)) {
+        Mix_HaltMusic();
+        hasStream_ = false;
+        streamSuspended_ = false;
+        return;
+    }
     auto it = mixer_.find(channel);
     if (it == mixer_.end()) return;
     Mix_HaltChannel(it->second);
@@ -125,7 +174,11 @@ void MixerAudio::Release(uint32_t channel) {
 }
 
 void MixerAudio::Suspend() {
-    if (!open_ || !suspended_.empty()) return;
+    if (!open_ || !suspended_.empty() || streamSuspended_) return;
+    if (hasStream_ && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+        Mix_PauseMusic();
+        streamSuspended_ = true;
+    }
     for (auto& [channel, ch] : mixer_)
         if (Mix_Playing(ch) && !Mix_Paused(ch)) {
             Mix_Pause(ch);
@@ -134,6 +187,8 @@ void MixerAudio::Suspend() {
 }
 
 void MixerAudio::Resume() {
+    if (streamSuspended_) Mix_ResumeMusic();
+    streamSuspended_ = false;
     for (int ch : suspended_) Mix_Resume(ch);
     suspended_.clear();
 }

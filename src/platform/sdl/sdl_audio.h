@@ -1,6 +1,7 @@
 // Sound through SDL2_mixer: every engine channel (one per sound source, the music's included) gets its own
-// mixer channel. With no sound device, or the dummy driver, it keeps time like the headless back end and
-// plays nothing.
+// mixer channel. An Ogg Vorbis clip (the web build's music) is streamed through the mixer's one music
+// stream instead, decoded as it plays, while that stream is free; otherwise it is a chunk like the rest.
+// With no sound device, or the dummy driver, it keeps time like the headless back end and plays nothing.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -38,6 +39,9 @@ class MixerAudio final : public AudioDevice {
   private:
     int MixerChannel(uint32_t channel) const;
     Mix_Chunk* Chunk(const AudioClip& clip);
+    // The clip's stream when it is to be streamed on the channel, else null.
+    Mix_Music* Stream(uint32_t channel, const AudioClip& clip);
+    bool Streaming(uint32_t channel) const { return hasStream_ && streamChannel_ == channel; }
 
     bool open_ = false;
     std::string why_;
@@ -47,6 +51,10 @@ class MixerAudio final : public AudioDevice {
     int allocated_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<int> suspended_;  // mixer channels paused by Suspend
+    std::unordered_map<std::string, Mix_Music*> streams_;
+    bool hasStream_ = false;  // an engine channel holds the music stream
+    uint32_t streamChannel_ = 0;
+    bool streamSuspended_ = false;
 };
 
 }  // namespace fm::sdl

@@ -16,6 +16,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include "platform/sdl/sdl_web.h"
+#endif
 
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -57,6 +60,12 @@ bool SdlBackend::Init(std::string& error) {
     // Pictures and texture pages are large blocks that come and go with the scenes: each goes back to the
     // system when freed, instead of staying in the heap after the allocator learns to keep such blocks.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser paces the frames and nothing may block or wait: no holding, and the
+    // pictures made ahead are made on the frame loop, a few milliseconds of each frame (no threads).
+    options_.maxFps = 0;
+    options_.pictureThreads = 0;
 #endif
     sdl::FontFiles fonts;
     if (!sdl::FindFonts(options_.fontFile, fonts, error)) return false;
@@ -194,6 +203,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputEvents& events) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     events.focus.push_back(FocusEvent::Gained);
                     break;
+#if defined(__EMSCRIPTEN__)
+                // A page in another tab or on a locked phone: in the background, as a minimised window.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    away_ = true;
+                    events.focus.push_back(FocusEvent::Minimised);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (away_) ComeBack(events);
+                    break;
+#endif
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -277,6 +296,10 @@ void SdlBackend::WaitWhileAway(InputEvents& events) {
             break;
         }
     }
+    ComeBack(events);
+}
+
+void SdlBackend::ComeBack(InputEvents& events) {
     audio_->Resume();
     away_ = false;
     // A focus gained while away was read here; the game hears of it now.
@@ -287,11 +310,19 @@ void SdlBackend::WaitWhileAway(InputEvents& events) {
 }
 
 void SdlBackend::Poll(InputEvents& events) {
+#if defined(__EMSCRIPTEN__)
+    web::PollPage(events);
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, events);
     if (away_ && !events.quit) {
         ReleasePointer(events);
+#if defined(__EMSCRIPTEN__)
+        // A page cannot wait here: the browser gives it no frames until it is shown again (SHOWN).
+        audio_->Suspend();
+#else
         WaitWhileAway(events);
+#endif
     }
 }
 

@@ -56,6 +56,7 @@ class SdlBackend final : public Backend {
     bool Init(std::string& error);
     void HandleEvent(const SDL_Event& e, InputEvents& events);
     void WaitWhileAway(InputEvents& events);
+    void ComeBack(InputEvents& events);
     void ReleasePointer(InputEvents& events);
     void UpdateScreen();
     Vec2 WindowToPixels(float x, float y) const;

@@ -1,0 +1,25 @@
+// The SDL back end's part in a web page (the web build only): the frames on the browser's animation
+// frames, the page going hidden, the phone's back gesture, and the saves kept in the browser's storage.
+#pragma once
+
+#include "platform/input.h"
+
+namespace fm {
+class Engine;
+}
+
+namespace fm::web {
+
+// Runs the engine's frames on the browser's animation frames until the page is closed: the call does
+// not return, and what the caller holds on its stack stays in place for the frames. A page that goes
+// hidden (another tab, a locked phone) runs one frame at once, in which the game hears that it went to
+// the background and the music stops; then the browser gives it no frames until it is shown again.
+// After each frame in which the preferences store wrote its file, the saves folder is copied to the
+// browser's storage (IndexedDB) in one transaction, so a reload or a killed browser finds the last
+// whole save there, never half of one.
+[[noreturn]] void RunInPage(Engine& engine);
+
+// Adds the page's own events since the last frame: the phone's back gesture as the key "AC Back".
+void PollPage(InputEvents& events);
+
+}  // namespace fm::web
