@@ -67,7 +67,11 @@ std::to_chars_result Format(char* first, char* last, T v) {
             // Fixed: the digits with the point where the exponent puts it.
             std::string fixed;
             if (x >= n - 1) {
-                fixed = d + std::string(static_cast<size_t>(x - (n - 1)), '0');
+                // A whole number in fixed form is written exactly, as the library does (9999998976, not
+                // 9999999000): the same length as the shortest digits padded with zeros.
+                char whole[400];
+                std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(v)));
+                fixed = whole;
             } else if (x >= 0) {
                 fixed = d.substr(0, static_cast<size_t>(x + 1)) + "." + d.substr(static_cast<size_t>(x + 1));
             } else {
@@ -120,7 +124,8 @@ std::from_chars_result Parse(const char* first, const char* last, T& v) {
     const std::string text(first, end);
     errno = 0;
     const T parsed = Read<T>(text.c_str());
-    if (errno == ERANGE) return {end, std::errc::result_out_of_range};
+    // strtod says ERANGE for a subnormal result too; from_chars only when nothing near the value is left.
+    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed))) return {end, std::errc::result_out_of_range};
     v = parsed;
     return {end, std::errc()};
 }

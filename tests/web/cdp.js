@@ -100,7 +100,7 @@ class Browser {
       '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-extensions',
       '--disable-features=Translate,MediaRouter,OptimizationHints', '--mute-audio',
-      '--autoplay-policy=user-gesture-required', '--password-store=basic', ...args];
+      '--autoplay-policy=document-user-activation-required', '--password-store=basic', ...args];
     // Chromium will not start as root without it; users' own runs keep its sandbox.
     if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
     b.proc = spawn(findChromium(), flags, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
