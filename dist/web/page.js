@@ -35,7 +35,9 @@
     m.appendChild(document.createTextNode(detail || ''));
     window.fmPage.failed = title;
   }
-  window.fmPage = {failed: null, firstFrame: 0, say: say};
+  // What the tests and benchmarks read: when the first frame was drawn, each scene as it was built (name,
+  // time) and each frame's time in the game's code.
+  window.fmPage = {failed: null, firstFrame: 0, say: say, scenes: [], frames: null};
 
   function webgl() {
     try {
@@ -73,7 +75,9 @@
       else if (text) $('status').textContent = say.starting;
     },
     onAbort: function (what) { fail(say.failed, String(what || '')); },
-    onGameFrame: function (frame) {
+    onSceneLoaded: function (name) { window.fmPage.scenes.push([name, performance.now()]); },
+    onGameFrame: function (frame, ms) {
+      if (window.fmPage.frames) window.fmPage.frames.push([performance.now(), ms]);
       if (frame !== 1) return;
       window.fmPage.firstFrame = performance.now();
       $('loading').hidden = true;

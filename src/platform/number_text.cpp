@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,22 +25,179 @@ double Read<double>(const char* text) {
     return std::strtod(text, nullptr);
 }
 
-// The shortest run of significant digits that reads back to v (the one nearest v when several of that
-// length do: printf rounds correctly), with the decimal exponent of its first digit.
+// An unsigned integer of up to 1120 bits (a double's exact value scaled by a power of ten), in words of
+// 32 bits, lowest first: what the shortest digits are worked out with, exactly.
+class Big {
+  public:
+    explicit Big(uint64_t v = 0) {
+        while (v) {
+            w_[n_++] = static_cast<uint32_t>(v);
+            v >>= 32;
+        }
+    }
+    void Mul(uint32_t m) {
+        uint64_t carry = 0;
+        for (int i = 0; i < n_; ++i) {
+            const uint64_t t = static_cast<uint64_t>(w_[i]) * m + carry;
+            w_[i] = static_cast<uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry) w_[n_++] = static_cast<uint32_t>(carry);
+    }
+    void MulPow10(int k) {
+        for (; k >= 9; k -= 9) Mul(1000000000u);
+        static constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        if (k > 0) Mul(kTens[k]);
+    }
+    void Shl(int bits) {
+        if (n_ == 0) return;
+        const int words = bits / 32, rest = bits % 32;
+        if (rest) {
+            uint32_t carry = 0;
+            for (int i = 0; i < n_; ++i) {
+                const uint32_t next = w_[i] >> (32 - rest);
+                w_[i] = w_[i] << rest | carry;
+                carry = next;
+            }
+            if (carry) w_[n_++] = carry;
+        }
+        if (words) {
+            for (int i = n_ - 1; i >= 0; --i) w_[i + words] = w_[i];
+            for (int i = 0; i < words; ++i) w_[i] = 0;
+            n_ += words;
+        }
+    }
+    void Add(const Big& b) {
+        uint64_t carry = 0;
+        const int n = std::max(n_, b.n_);
+        for (int i = 0; i < n; ++i) {
+            const uint64_t t = static_cast<uint64_t>(i < n_ ? w_[i] : 0) + (i < b.n_ ? b.w_[i] : 0) + carry;
+            w_[i] = static_cast<uint32_t>(t);
+            carry = t >> 32;
+        }
+        n_ = n;
+        if (carry) w_[n_++] = static_cast<uint32_t>(carry);
+    }
+    void Sub(const Big& b) {  // *this >= b
+        int64_t borrow = 0;
+        for (int i = 0; i < n_; ++i) {
+            int64_t t = static_cast<int64_t>(w_[i]) - (i < b.n_ ? b.w_[i] : 0) - borrow;
+            borrow = t < 0;
+            if (t < 0) t += int64_t{1} << 32;
+            w_[i] = static_cast<uint32_t>(t);
+        }
+        while (n_ > 0 && w_[n_ - 1] == 0) --n_;
+    }
+    friend int Compare(const Big& a, const Big& b) {
+        if (a.n_ != b.n_) return a.n_ < b.n_ ? -1 : 1;
+        for (int i = a.n_ - 1; i >= 0; --i)
+            if (a.w_[i] != b.w_[i]) return a.w_[i] < b.w_[i] ? -1 : 1;
+        return 0;
+    }
+    friend Big Sum(Big a, const Big& b) {
+        a.Add(b);
+        return a;
+    }
+
+  private:
+    uint32_t w_[40] = {};
+    int n_ = 0;
+};
+
+struct Layout {
+    int mantissaBits, bias;
+};
+template <class T>
+constexpr Layout kLayout = sizeof(T) == 4 ? Layout{23, 127} : Layout{52, 1023};
+
+// The shortest run of significant digits that reads back to v (v > 0, finite), the one nearest v when
+// several of that length do, with the decimal exponent of its first digit: the free-format method of
+// Steele and White, on exact integers.
 template <class T>
 void ShortestDigits(T v, std::string& digits, int& exponent) {
-    char text[64];
-    for (int precision = 1; precision <= std::numeric_limits<T>::max_digits10; ++precision) {
-        std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(v));
-        if (Read<T>(text) == v || precision == std::numeric_limits<T>::max_digits10) break;
+    constexpr Layout L = kLayout<T>;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    const uint64_t field = bits & ((uint64_t{1} << L.mantissaBits) - 1);
+    const int biased = static_cast<int>(bits >> L.mantissaBits);
+    uint64_t f = biased ? field | uint64_t{1} << L.mantissaBits : field;
+    const int e = (biased ? biased : 1) - L.bias - L.mantissaBits;
+    // Reading rounds halfway cases to even: an even mantissa owns the ends of its interval.
+    const bool even = (f & 1) == 0;
+    // At a power of two the next value down is nearer than the next one up.
+    const bool closerBelow = field == 0 && biased > 1;
+    Big r, s, up, down;
+    if (e >= 0) {
+        r = Big(f);
+        r.Shl(e + (closerBelow ? 2 : 1));
+        s = Big(closerBelow ? 4 : 2);
+        up = Big(1);
+        up.Shl(e + (closerBelow ? 1 : 0));
+        down = Big(1);
+        down.Shl(e);
+    } else {
+        r = Big(f << (closerBelow ? 2 : 1));
+        s = Big(1);
+        s.Shl(-e + (closerBelow ? 2 : 1));
+        up = Big(closerBelow ? 2 : 1);
+        down = Big(1);
     }
-    // text is d.ddde±x
-    const char* e = std::strchr(text, 'e');
+    // v / 10^k lies in [0.1, 1), its upper end included: k from the logarithm, then put right.
+    int k = static_cast<int>(std::ceil(std::log10(static_cast<double>(v)) - 1e-10));
+    if (k >= 0) {
+        s.MulPow10(k);
+    } else {
+        r.MulPow10(-k);
+        up.MulPow10(-k);
+        down.MulPow10(-k);
+    }
+    auto high = [&](const Big& rr, const Big& uu, const Big& ss) {
+        const int c = Compare(Sum(rr, uu), ss);
+        return even ? c >= 0 : c > 0;
+    };
+    while (high(r, up, s)) {
+        s.Mul(10);
+        ++k;
+    }
+    for (;;) {  // too small by a power of ten
+        Big r10 = r, up10 = up;
+        r10.Mul(10);
+        up10.Mul(10);
+        if (high(r10, up10, s)) break;
+        r = r10;
+        up = up10;
+        down.Mul(10);
+        --k;
+    }
     digits.clear();
-    for (const char* p = text; p < e; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
-    exponent = std::atoi(e + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    for (;;) {
+        r.Mul(10);
+        up.Mul(10);
+        down.Mul(10);
+        int d = 0;
+        while (Compare(r, s) >= 0) {
+            r.Sub(s);
+            ++d;
+        }
+        const int lowCmp = Compare(r, down);
+        const bool low = even ? lowCmp <= 0 : lowCmp < 0;
+        const bool hi = high(r, up, s);
+        if (!low && !hi) {
+            digits += static_cast<char>('0' + d);
+            continue;
+        }
+        if (low && hi) {
+            Big twice = r;
+            twice.Mul(2);
+            const int c = Compare(twice, s);
+            if (c > 0 || (c == 0 && (d & 1))) ++d;  // nearer the next digit up, or halfway and odd
+        } else if (hi) {
+            ++d;
+        }
+        digits += static_cast<char>('0' + d);
+        break;
+    }
+    exponent = k - 1;
 }
 
 template <class T>
@@ -69,9 +227,14 @@ std::to_chars_result Format(char* first, char* last, T v) {
             if (x >= n - 1) {
                 // A whole number in fixed form is written exactly, as the library does (9999998976, not
                 // 9999999000): the same length as the shortest digits padded with zeros.
-                char whole[400];
-                std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(v)));
-                fixed = whole;
+                const double whole = std::fabs(static_cast<double>(v));
+                if (whole < 1.8e19) {
+                    fixed = std::to_string(static_cast<unsigned long long>(whole));
+                } else {
+                    char text[400];
+                    std::snprintf(text, sizeof text, "%.0f", whole);
+                    fixed = text;
+                }
             } else if (x >= 0) {
                 fixed = d.substr(0, static_cast<size_t>(x + 1)) + "." + d.substr(static_cast<size_t>(x + 1));
             } else {

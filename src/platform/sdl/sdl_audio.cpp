@@ -70,8 +70,7 @@ Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
     return c;
 }
 
-Mix_Music* MixerAudio::Stream(uint32_t channel, const AudioClip& clip) {
-    if (clip.file.extension() != ".ogg" || (hasStream_ && streamChannel_ != channel)) return nullptr;
+Mix_Music* MixerAudio::Stream(const AudioClip& clip) {
     const std::string key = clip.file.string();
     auto it = streams_.find(key);
     if (it != streams_.end()) return it->second;
@@ -87,13 +86,13 @@ Mix_Music* MixerAudio::Stream(uint32_t channel, const AudioClip& clip) {
 
 void MixerAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) {
     if (!open_) return silent_.Play(channel, clip, loop, volume);
-    if (clip.file.extension() == ".ogg" && (!hasStream_ || streamChannel_ == channel)) {
+    if (loop && clip.file.extension() == ".ogg" && (!hasStream_ || streamChannel_ == channel)) {
         Release(channel);  // from a chunk to the stream
         hasStream_ = true;
         streamChannel_ = channel;
         streamSuspended_ = false;
         Mix_HaltMusic();
-        Mix_Music* music = Stream(channel, clip);
+        Mix_Music* music = Stream(clip);
         if (!music) return;
         Mix_VolumeMusic(MixerVolume(volume));
         if (Mix_PlayMusic(music, loop ? -1 : 0) < 0)

@@ -1,6 +1,7 @@
 // Sound through SDL2_mixer: every engine channel (one per sound source, the music's included) gets its own
-// mixer channel. An Ogg Vorbis clip (the web build's music) is streamed through the mixer's one music
-// stream instead, decoded as it plays, while that stream is free; otherwise it is a chunk like the rest.
+// mixer channel. A looping Ogg Vorbis clip (the web build's music) is streamed through the mixer's one
+// music stream instead, decoded as it plays, while that stream is free; any other clip is a chunk, decoded
+// whole when first played (the web build's effects are Ogg Vorbis too, for their size on the network).
 // With no sound device, or the dummy driver, it keeps time like the headless back end and plays nothing.
 #pragma once
 
@@ -39,8 +40,8 @@ class MixerAudio final : public AudioDevice {
   private:
     int MixerChannel(uint32_t channel) const;
     Mix_Chunk* Chunk(const AudioClip& clip);
-    // The clip's stream when it is to be streamed on the channel, else null.
-    Mix_Music* Stream(uint32_t channel, const AudioClip& clip);
+    // The clip opened as a stream (null when it cannot be).
+    Mix_Music* Stream(const AudioClip& clip);
     bool Streaming(uint32_t channel) const { return hasStream_ && streamChannel_ == channel; }
 
     bool open_ = false;

@@ -66,6 +66,9 @@ bool SdlBackend::Init(std::string& error) {
     // pictures made ahead are made on the frame loop, a few milliseconds of each frame (no threads).
     options_.maxFps = 0;
     options_.pictureThreads = 0;
+    // Its files are in memory and gone at the next visit: pictures kept there would only cost time and
+    // memory twice over. They are rasterised at each start (docs/architecture.md, "The web build").
+    options_.pictureCache.clear();
 #endif
     sdl::FontFiles fonts;
     if (!sdl::FindFonts(options_.fontFile, fonts, error)) return false;
@@ -374,6 +377,9 @@ void SdlBackend::SceneLoaded(Engine& engine) {
     LetGoOfTextures();
     UpdateScreen();
     sprites_->PlanWaiting(painter_->Prepare(engine, screen_));
+#if defined(__EMSCRIPTEN__)
+    web::SceneBuilt(engine.sceneName().c_str());
+#endif
 }
 
 void SdlBackend::LetGoOfTextures() {
@@ -404,6 +410,9 @@ void SdlBackend::Render(Engine& engine) {
         rateFrames_ = 0;
     }
     painter_->Draw(engine, screen_, showFrameRate_ && !frameRate_.empty() ? frameRate_ : std::string());
+#if defined(__EMSCRIPTEN__)
+    web::FrameDrawn(painter_->stats().batches, painter_->stats().pieces, painter_->stats().triangles);
+#endif
     lastFrame_ = engine.clock().frame;
     if (!options_.screenshotFile.empty() && !shotTaken_ &&
         lastFrame_ >= std::max<uint64_t>(1, options_.screenshotFrame)) {

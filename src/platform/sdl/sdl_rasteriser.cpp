@@ -76,8 +76,20 @@ void Rasteriser::Run(RasterJob& job) {
     std::vector<uint32_t> pixels;
     std::string error;
     bool fromStore = store_ && store_->Read(job.content, job.w, job.h, pixels);
-    bool ok = fromStore || RasteriseSvg(*job.svg, job.w, job.h, pixels, error);
+    bool ok = fromStore;
+    if (!ok && job.bands) {  // begun a band at a time: the rest of it now
+        job.bands->Step(1e9);
+        job.bands->TakePixels(pixels);
+        job.bands.reset();
+        ok = true;
+    }
+    ok = ok || RasteriseSvg(*job.svg, job.w, job.h, pixels, error);
     if (ok && !fromStore && store_) store_->Write(job.content, job.w, job.h, pixels);
+    Done(job, std::move(pixels), ok, fromStore, std::move(error));
+}
+
+void Rasteriser::Done(RasterJob& job, std::vector<uint32_t> pixels, bool ok, bool fromStore,
+                      std::string error) {
     const Coverage cover = ok ? MeasureCoverage(pixels.data(), job.w, job.h) : Coverage{};
     std::lock_guard<std::mutex> lock(mutex_);
     job.pixels = std::move(pixels);
@@ -125,22 +137,57 @@ void Rasteriser::Submit(std::shared_ptr<RasterJob> job) {
     if (!workers_.empty()) wake_.notify_one();
 }
 
+void Rasteriser::Begin(RasterJob& job) {
+    auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.get() == &job; });
+    if (it != queue_.end()) queue_.erase(it);
+    job.state = RasterJob::State::Running;
+    job.held = RunningBytes(job);
+    held_ += job.held;
+}
+
 void Rasteriser::Finish(RasterJob& job) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (job.state == RasterJob::State::Done) return;
-        if (job.state == RasterJob::State::Running) {
+        // Begun here a band at a time (no workers): finished here below.
+        if (job.state == RasterJob::State::Running && !job.bands) {
             done_.wait(lock, [&] { return job.state == RasterJob::State::Done; });
             return;
         }
         // Not begun: taken out of the queue (if it is there) and made here rather than waited for.
-        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.get() == &job; });
-        if (it != queue_.end()) queue_.erase(it);
-        job.state = RasterJob::State::Running;
-        job.held = RunningBytes(job);
-        held_ += job.held;
+        if (job.state == RasterJob::State::Queued) Begin(job);
     }
     Run(job);
+}
+
+bool Rasteriser::Advance(RasterJob& job, double seconds) {
+#if defined(__EMSCRIPTEN__)
+    if (workers_.empty() && !store_) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (job.state == RasterJob::State::Done) return true;
+            if (job.state == RasterJob::State::Queued) Begin(job);
+        }
+        if (!job.bands) {
+            auto bands = std::make_unique<SvgBands>();
+            std::string error;
+            if (!bands->Begin(*job.svg, job.w, job.h, error)) {
+                Done(job, {}, false, false, std::move(error));
+                return true;
+            }
+            job.bands = std::move(bands);
+        }
+        if (!job.bands->Step(seconds)) return false;
+        std::vector<uint32_t> pixels;
+        job.bands->TakePixels(pixels);
+        job.bands.reset();
+        Done(job, std::move(pixels), true, false, {});
+        return true;
+    }
+#endif
+    (void)seconds;
+    Finish(job);
+    return true;
 }
 
 bool Rasteriser::Done(const RasterJob& job) {

@@ -13,6 +13,7 @@
 
 #include "platform/sdl/sdl_atlas.h"
 #include "platform/sdl/sdl_picture_store.h"
+#include "platform/sdl/sdl_svg_bands.h"
 
 namespace fm::sdl {
 
@@ -31,8 +32,9 @@ struct RasterJob {
     enum class State { Queued, Running, Done };
     // Guarded by the rasteriser's lock.
     State state = State::Queued;
-    size_t held = 0;         // bytes of its pixels counted as held, from its start until released
-    bool forgotten = false;  // released while it ran: nobody takes its pixels
+    size_t held = 0;                  // bytes of its pixels counted as held, from its start until released
+    bool forgotten = false;           // released while it ran: nobody takes its pixels
+    std::unique_ptr<SvgBands> bands;  // made a band of rows at a time (the web build): how far it is
 };
 
 // The picture rasterised at w x h (its aspect kept inside that, the rest left clear), as ARGB8888.
@@ -53,6 +55,9 @@ class Rasteriser {
     void Submit(std::shared_ptr<RasterJob> job);
     // Makes sure the job is done: runs it here if no worker has begun it, else waits for its worker.
     void Finish(RasterJob& job);
+    // With no workers: works on the job here for about `seconds` (the web build's pictures, a band of
+    // rows at a time, so no frame holds a whole large one); true once it is done. Elsewhere, Finish.
+    bool Advance(RasterJob& job, double seconds);
     bool Done(const RasterJob& job);
     // The caller has taken the job's pixels, or no longer wants them: they stop counting as held.
     void Release(RasterJob& job);
@@ -63,6 +68,9 @@ class Rasteriser {
   private:
     void Work();
     void Run(RasterJob& job);
+    // Takes a queued job out of the queue to be made on this thread.
+    void Begin(RasterJob& job);
+    void Done(RasterJob& job, std::vector<uint32_t> pixels, bool ok, bool fromStore, std::string error);
 
     PictureStore* store_;
     std::mutex mutex_;

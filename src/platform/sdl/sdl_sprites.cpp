@@ -261,13 +261,17 @@ void SpriteCache::PlanWaiting(const std::vector<SDL_Point>& others) {
 void SpriteCache::Upload(double seconds) {
     const double until = Seconds() + seconds;
     const bool workers = options_.threads > 0;
-    for (size_t i = 0; i < waiting_.size() && Seconds() < until;) {
+    for (size_t i = 0; i < waiting_.size();) {
+        const double now = Seconds();
+        if (now >= until) break;
         Entry& e = *waiting_[i];
-        // With no workers, the pictures asked for ahead are made here, as time allows.
+        // With no workers, the pictures asked for ahead are made here, as time allows: a large one over
+        // several frames where the rasteriser can (the web build's, a band of rows at a time).
         if (workers && !rasteriser_->Done(*e.job)) {
             ++i;
             continue;
         }
+        if (!workers && !rasteriser_->Advance(*e.job, until - now)) break;
         rasteriser_->Finish(*e.job);
         Complete(e);  // takes it off the list
     }

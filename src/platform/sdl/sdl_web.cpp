@@ -18,6 +18,7 @@ Engine* g_engine = nullptr;
 uint64_t g_written = 0;  // the store's writes copied to the browser's storage, or on their way
 int g_backPresses = 0;   // back gestures not yet given to the game
 bool g_backHeld = false;
+int g_drawn[3] = {};  // the last frame's renderer calls, pieces and triangles
 
 // Copies the saves folder (an IndexedDB mount, set up before the game starts) to the browser's storage.
 // One copy at a time; a save made meanwhile is copied when it is done. A copy that fails is reported
@@ -43,6 +44,7 @@ void CopySaves() {
 
 void Frame() {
     Engine& engine = *g_engine;
+    const double start = emscripten_get_now();
     engine.RunFrame();
     if (engine.quitRequested()) {
         // The page asked the game to end (it cannot close itself): the store is flushed, the frames stop.
@@ -54,7 +56,8 @@ void Frame() {
         CopySaves();
     }
     // clang-format off
-    EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, static_cast<double>(engine.clock().frame));
+    EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0, $1); }, static_cast<double>(engine.clock().frame),
+           emscripten_get_now() - start);
     // clang-format on
 }
 
@@ -88,7 +91,24 @@ void PollPage(InputEvents& events) {
     }
 }
 
+void SceneBuilt(const char* name) {
+    // clang-format off
+    EM_ASM({ if (Module.onSceneLoaded) Module.onSceneLoaded(UTF8ToString($0)); }, name);
+    // clang-format on
+}
+
+void FrameDrawn(int batches, int pieces, int triangles) {
+    g_drawn[0] = batches;
+    g_drawn[1] = pieces;
+    g_drawn[2] = triangles;
+}
+
 }  // namespace fm::web
+
+// The last frame's drawing: renderer calls, pieces and triangles (the benchmarks draw as many).
+extern "C" EMSCRIPTEN_KEEPALIVE const int* fm_web_draw_stats() {
+    return fm::web::g_drawn;
+}
 
 // The page's back gesture (its history going back), for the game's back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void fm_web_back() {

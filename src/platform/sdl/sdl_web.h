@@ -22,4 +22,8 @@ namespace fm::web {
 // Adds the page's own events since the last frame: the phone's back gesture as the key "AC Back".
 void PollPage(InputEvents& events);
 
+// What the back end tells the page (Module.onSceneLoaded(name); fm_web_draw_stats for benchmarks).
+void SceneBuilt(const char* name);
+void FrameDrawn(int batches, int pieces, int triangles);
+
 }  // namespace fm::web

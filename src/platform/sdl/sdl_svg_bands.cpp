@@ -1,0 +1,184 @@
+#include "platform/sdl/sdl_svg_bands.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+// SDL2_image's SVG reader, set up as SDL2_image sets it up (IMG_svg.c), so the pictures are its own.
+#define free SDL_free
+#define malloc SDL_malloc
+#undef memcpy
+#define memcpy SDL_memcpy
+#undef memset
+#define memset SDL_memset
+#define qsort SDL_qsort
+#define realloc SDL_realloc
+#define sscanf SDL_sscanf
+#undef strchr
+#define strchr SDL_strchr
+#undef strcmp
+#define strcmp SDL_strcmp
+#undef strncmp
+#define strncmp SDL_strncmp
+#undef strncpy
+#define strncpy SDL_strlcpy
+#define strlen SDL_strlen
+#define strstr SDL_strstr
+#define strtol SDL_strtol
+#define strtoll SDL_strtoll
+#define acosf SDL_acosf
+#define atan2f SDL_atan2f
+#define cosf SDL_cosf
+#define ceilf SDL_ceilf
+#define fabs SDL_fabs
+#define fabsf SDL_fabsf
+#define floorf SDL_floorf
+#define fmodf SDL_fmodf
+#define pow SDL_pow
+#define sinf SDL_sinf
+#define sqrt SDL_sqrt
+#define sqrtf SDL_sqrtf
+#define tanf SDL_tanf
+#define roundf SDL_roundf
+#undef HAVE_STDIO_H
+#define NSVG_EXPORT static
+#define NANOSVG_IMPLEMENTATION
+#define NANOSVGRAST_IMPLEMENTATION
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Weverything"
+#include <nanosvg/nanosvg.h>
+#include <nanosvg/nanosvgrast.h>
+#pragma clang diagnostic pop
+#undef free
+#undef malloc
+#undef memcpy
+#undef memset
+#undef qsort
+#undef realloc
+#undef sscanf
+#undef strchr
+#undef strcmp
+#undef strncmp
+#undef strncpy
+#undef strlen
+#undef strstr
+#undef strtol
+#undef strtoll
+#undef acosf
+#undef atan2f
+#undef cosf
+#undef ceilf
+#undef fabs
+#undef fabsf
+#undef floorf
+#undef fmodf
+#undef pow
+#undef sinf
+#undef sqrt
+#undef sqrtf
+#undef tanf
+#undef roundf
+
+namespace fm::sdl {
+
+namespace {
+constexpr int kFirstBand = 16;  // rows of the first band, which tells how long a row takes
+}
+
+struct SvgBands::Parts {
+    NSVGimage* image = nullptr;
+    NSVGrasterizer* rasterizer = nullptr;
+    float scale = 1;
+    int w = 0, h = 0;    // what was asked for
+    int sw = 0, sh = 0;  // what the reader makes (a pixel short where the aspect is kept)
+    int row = 0;         // rows done
+    double perRow = 0;   // seconds a row took, so far
+    std::vector<uint8_t> rgba;
+    ~Parts() {
+        if (rasterizer) nsvgDeleteRasterizer(rasterizer);
+        if (image) nsvgDelete(image);
+    }
+};
+
+SvgBands::SvgBands() : parts_(std::make_unique<Parts>()) {}
+SvgBands::~SvgBands() = default;
+
+bool SvgBands::Begin(const std::string& svg, int w, int h, std::string& error) {
+    Parts& p = *parts_;
+    std::string text = svg;  // the reader writes into its input
+    p.image = nsvgParse(text.data(), "px", 96.0f);
+    if (!p.image || p.image->width <= 0.0f || p.image->height <= 0.0f) {
+        error = "Couldn't parse SVG image";
+        return false;
+    }
+    p.rasterizer = nsvgCreateRasterizer();
+    if (!p.rasterizer) {
+        error = "Couldn't create SVG rasterizer";
+        return false;
+    }
+    p.w = w;
+    p.h = h;
+    p.scale = SDL_min(static_cast<float>(w) / p.image->width, static_cast<float>(h) / p.image->height);
+    p.sw = static_cast<int>(SDL_ceilf(p.image->width * p.scale));
+    p.sh = static_cast<int>(SDL_ceilf(p.image->height * p.scale));
+    p.rgba.assign(static_cast<size_t>(p.sw) * p.sh * 4, 0);
+    return true;
+}
+
+bool SvgBands::Step(double seconds) {
+    Parts& p = *parts_;
+    const double start = emscripten_get_now() / 1000.0;
+    const double until = start + seconds;
+    const int pitch = p.sw * 4;
+    while (p.row < p.sh) {
+        const double now = emscripten_get_now() / 1000.0;
+        int rows = p.perRow > 0 ? static_cast<int>((until - now) / p.perRow) : kFirstBand;
+        if (now > start && rows < 1) break;  // the time is up; at least one band a step
+        rows = std::clamp(rows, 1, p.sh - p.row);
+        nsvgRasterize(p.rasterizer, p.image, 0.0f, static_cast<float>(-p.row), p.scale,
+                      p.rgba.data() + static_cast<size_t>(p.row) * pitch, p.sw, rows, pitch);
+        const double took = emscripten_get_now() / 1000.0 - now;
+        p.perRow = std::max(p.perRow * 0.5, took / rows);
+        p.row += rows;
+    }
+    return p.row >= p.sh;
+}
+
+void SvgBands::TakePixels(std::vector<uint32_t>& pixels) {
+    Parts& p = *parts_;
+    // RGBA bytes to ARGB words, into the size asked for; a pixel the reader came short by stays clear.
+    pixels.assign(static_cast<size_t>(p.w) * p.h, 0);
+    const int cw = std::min(p.w, p.sw), ch = std::min(p.h, p.sh);
+    for (int y = 0; y < ch; ++y) {
+        const uint8_t* src = p.rgba.data() + static_cast<size_t>(y) * p.sw * 4;
+        uint32_t* dst = pixels.data() + static_cast<size_t>(y) * p.w;
+        for (int x = 0; x < cw; ++x, src += 4)
+            dst[x] = uint32_t{src[3]} << 24 | uint32_t{src[0]} << 16 | uint32_t{src[1]} << 8 | src[2];
+    }
+    p.rgba = {};
+}
+
+}  // namespace fm::sdl
+#else
+// The desktop's pictures are made whole, on worker threads (sdl_rasteriser.cpp): nothing here is used.
+namespace fm::sdl {
+struct SvgBands::Parts {};
+SvgBands::SvgBands() = default;
+SvgBands::~SvgBands() = default;
+bool SvgBands::Begin(const std::string&, int, int, std::string& error) {
+    error = "pictures are made a band at a time in the web build only";
+    return false;
+}
+bool SvgBands::Step(double) {
+    return true;
+}
+void SvgBands::TakePixels(std::vector<uint32_t>& pixels) {
+    pixels.clear();
+}
+}  // namespace fm::sdl
+#endif
