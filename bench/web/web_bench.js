@@ -14,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {execFileSync} = require('child_process');
-const {Browser, Game, desktop, site, startServer, savedFiles, sleep} = require('../../tests/web/game.js');
+const {Browser, Game, desktop, phone, site, startServer, savedFiles, sleep} = require('../../tests/web/game.js');
 
 const root = path.join(__dirname, '..', '..');
 const args = process.argv.slice(2);
@@ -116,6 +116,27 @@ async function battle() {
   const save = fs.readFileSync(prefs, 'utf8');
   fs.rmSync(dir, {recursive: true, force: true});
   const server = await startServer();
+  // The change from the map to the battle on a phone's screen, whose pictures have the most pixels.
+  {
+    const browser = await Browser.launch();
+    try {
+      const game = await Game.open(browser, phone, server.url);
+      await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+      await savedFiles(game.page, {'/libsdl/ForwardMarch/forward-march/prefs.json': save});
+      await game.reload();
+      await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+      await sleep(2500);
+      await game.page.evaluate('fmPage.frames = []; true');
+      await game.pressUntil('ScreenMap.StartLevel', (s) => s.scene === 'Stage_12');
+      await game.until((s) => s.isPlay && s.timeScale === 1 && s.controls['BtnPause.Pause'], 30000);
+      await sleep(1500);
+      const change = (await game.page.evaluate('fmPage.frames')).map((f) => f[1]);
+      console.log(`battle: on a phone (2340x1080), the change to the battle, ${change.length} frames: the longest ` +
+          `took ${Math.max(...change).toFixed(1)} ms of work, ${change.filter((x) => x > 33).length} over 33 ms`);
+    } finally {
+      await browser.close();
+    }
+  }
   const bare = await startServer(__dirname);
   const browser = await Browser.launch({args: ['--disable-renderer-backgrounding', '--disable-background-timer-throttling']});
   try {
