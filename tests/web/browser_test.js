@@ -68,12 +68,15 @@ for (const viewport of [phone, desktop]) {
         const game = await Game.open(browser, viewport, server.url);
         const map = await game.scene('Map', 60000, 'ScreenMap.StartLevel');
         assert.equal(map.curLevel, 0);
-        await sleep(2500);  // the fade from black is over
-        const shot = await game.screenshot();
-        assert.equal(shot.width, Math.round(viewport.width * viewport.scale), 'drawn at the device\'s pixels');
+        // Once the fade from black is over (on a loaded machine it takes more frames of time).
         const {width, height} = viewport;
-        const paper = share(shot, {x: width * 0.1, y: height * 0.2, w: width * 0.8, h: height * 0.6}, sand, 40,
-            viewport.scale);
+        let shot, paper = 0;
+        for (const end = Date.now() + 30000; paper <= 0.1 && Date.now() < end; await sleep(500)) {
+          shot = await game.screenshot();
+          paper = share(shot, {x: width * 0.1, y: height * 0.2, w: width * 0.8, h: height * 0.6}, sand, 40,
+              viewport.scale);
+        }
+        assert.equal(shot.width, Math.round(viewport.width * viewport.scale), 'drawn at the device\'s pixels');
         assert.ok(paper > 0.1, `the map's paper shows between its woods, rivers and snow (${paper.toFixed(2)})`);
         const at = await game.where('ScreenMap.StartLevel');
         const button = share(shot, {x: at.x - width * 0.06, y: at.y - height * 0.03, w: width * 0.12,

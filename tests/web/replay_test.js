@@ -10,8 +10,8 @@ const os = require('os');
 const path = require('path');
 
 const root = path.join(__dirname, '..', '..');
-const native = process.env.FM_NATIVE || path.join(root, 'build', 'src', 'app', 'forward-march');
-const web = process.env.FM_WEB_NODE || path.join(root, 'build-web', 'game', 'dist', 'web', 'forward-march-node.js');
+const native = path.resolve(process.env.FM_NATIVE || path.join(root, 'build', 'src', 'app', 'forward-march'));
+const web = path.resolve(process.env.FM_WEB_NODE || path.join(root, 'build-web', 'game', 'dist', 'web', 'forward-march-node.js'));
 
 function run(cmd, args, dir) {
   execFileSync(cmd, args, {cwd: dir, stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 64 << 20});

@@ -137,9 +137,11 @@ bool SvgBands::Step(double seconds) {
     const int pitch = p.sw * 4;
     while (p.row < p.sh) {
         const double now = emscripten_get_now() / 1000.0;
-        int rows = p.perRow > 0 ? static_cast<int>((until - now) / p.perRow) : kFirstBand;
-        if (now > start && rows < 1) break;  // the time is up; at least one band a step
-        rows = std::clamp(rows, 1, p.sh - p.row);
+        // As many rows as the time left holds (counted in double: a long time over a quick row is more
+        // rows than an int holds).
+        const double fit = p.perRow > 0 ? (until - now) / p.perRow : kFirstBand;
+        if (now > start && fit < 1) break;  // the time is up; at least one band a step
+        const int rows = static_cast<int>(std::clamp(fit, 1.0, static_cast<double>(p.sh - p.row)));
         nsvgRasterize(p.rasterizer, p.image, 0.0f, static_cast<float>(-p.row), p.scale,
                       p.rgba.data() + static_cast<size_t>(p.row) * pitch, p.sw, rows, pitch);
         const double took = emscripten_get_now() / 1000.0 - now;
