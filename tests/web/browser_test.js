@@ -58,7 +58,13 @@ async function playMissionZero(game) {
     await game.tap(width / 2, height / 2);
     await sleep(700);
   }
-  return game.scene('Map', 30000, 'ScreenMap.StartLevel');
+  return mapShown(game);
+}
+
+// The map in and its texts filled in.
+function mapShown(game, ms = 60000) {
+  return game.until((s) => s.scene === 'Map' && s.controls && s.controls['ScreenMap.StartLevel'] &&
+      s.ScreenMap && s.ScreenMap.nameTxt, ms, 'the map');
 }
 
 for (const viewport of [phone, desktop]) {
@@ -88,7 +94,7 @@ for (const viewport of [phone, desktop]) {
         if (viewport.touch) {
           // Progress survives a reload: the save is in the browser's storage.
           await game.reload();
-          const again = await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+          const again = await mapShown(game);
           assert.equal(again.curLevel, 1);
           assert.equal(again.ScreenMap.nameTxt, 'Mission 1');
         }
