@@ -156,18 +156,18 @@ async function battle() {
     console.log(`battle: the change from the map to the battle, ${change.length} frames: the longest took ` +
         `${Math.max(...change).toFixed(1)} ms of work, ${change.filter((x) => x > 33).length} over 33 ms`);
     await game.page.evaluate('fmPage.frames = []; true');
-    let most = [0, 0, 0];
+    let most = [0, 0, 0, 0];
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
       await sleep(500);
-      const d = await game.page.evaluate('Array.from(HEAP32.subarray(Module._fm_web_draw_stats() >> 2, (Module._fm_web_draw_stats() >> 2) + 3))');
+      const d = await game.page.evaluate('Array.from(HEAP32.subarray(Module._fm_web_draw_stats() >> 2, (Module._fm_web_draw_stats() >> 2) + 4))');
       if (d[2] > most[2]) most = d;
     }
     const frames = await game.page.evaluate('fmPage.frames');
     await browser.closePage(game.page);
     const quads = Math.max(1, Math.round(most[2] / 2));
     const page = await browser.newPage(desktop);
-    await page.navigate(`${bare.url}bare.html?quads=${quads}&calls=${most[0]}`);
+    await page.navigate(`${bare.url}bare.html?quads=${quads}&calls=${most[0]}&screens=${most[3] / 1000}`);
     await sleep(1000);
     await page.evaluate('bare.frames = []; true');
     await sleep(seconds * 1000);
@@ -177,7 +177,7 @@ async function battle() {
     const g = gaps(frames), b = gaps(floor);
     const line = (name, v) => `${name} p50 ${percentile(v, 50).toFixed(1)} p99 ${percentile(v, 99).toFixed(1)} ms`;
     console.log(`battle: mission 12 at 1280x720, ${frames.length} frames; its busiest frame ${most[0]} calls, ` +
-        `${most[1]} pieces, ${most[2]} triangles (${quads} quads)`);
+        `${most[1]} pieces, ${most[2]} triangles (${quads} quads) filling ${(most[3] / 1000).toFixed(1)} screens`);
     console.log(`battle: frame to frame: ${line('game', g)}; ${line('bare WebGL', b)}; ` +
         `p99 ratio ${(percentile(g, 99) / percentile(b, 99)).toFixed(2)} (aim: at most 1.5)`);
     console.log(`battle: work in each frame's callback: ${line('game', work(frames))}; ${line('bare WebGL', work(floor))}`);

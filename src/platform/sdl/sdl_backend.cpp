@@ -411,7 +411,8 @@ void SdlBackend::Render(Engine& engine) {
     }
     painter_->Draw(engine, screen_, showFrameRate_ && !frameRate_.empty() ? frameRate_ : std::string());
 #if defined(__EMSCRIPTEN__)
-    web::FrameDrawn(painter_->stats().batches, painter_->stats().pieces, painter_->stats().triangles);
+    web::FrameDrawn(painter_->stats().batches, painter_->stats().pieces, painter_->stats().triangles,
+                    painter_->stats().overdraw);
 #endif
     lastFrame_ = engine.clock().frame;
     if (!options_.screenshotFile.empty() && !shotTaken_ &&

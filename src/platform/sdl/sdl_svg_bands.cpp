@@ -99,9 +99,28 @@ struct SvgBands::Parts {
     int row = 0;         // rows done
     double perRow = 0;   // seconds a row took, so far
     std::vector<uint8_t> rgba;
+    std::vector<NSVGshape*> shapes;  // every shape, in drawing order
     ~Parts() {
+        Relink(0, 0, true);  // the whole list again, for the reader to free
         if (rasterizer) nsvgDeleteRasterizer(rasterizer);
         if (image) nsvgDelete(image);
+    }
+    // The image's list of shapes made of those that reach rows [top, bottom) (or all), in their order:
+    // the reader goes through every shape of its list for each band, so a band takes only its own.
+    void Relink(int top, int bottom, bool all) {
+        if (!image) return;
+        NSVGshape** link = &image->shapes;
+        for (NSVGshape* shape : shapes) {
+            // A stroke reaches past the path's box by half its width, a mitred corner by more.
+            const float reach =
+                (shape->strokeWidth * std::max(1.0f, shape->miterLimit) + 2.0f) * scale + 2.0f;
+            if (all ||
+                (shape->bounds[1] * scale - reach < bottom && shape->bounds[3] * scale + reach > top)) {
+                *link = shape;
+                link = &shape->next;
+            }
+        }
+        *link = nullptr;
     }
 };
 
@@ -127,6 +146,7 @@ bool SvgBands::Begin(const std::string& svg, int w, int h, std::string& error) {
     p.sw = static_cast<int>(SDL_ceilf(p.image->width * p.scale));
     p.sh = static_cast<int>(SDL_ceilf(p.image->height * p.scale));
     p.rgba.assign(static_cast<size_t>(p.sw) * p.sh * 4, 0);
+    for (NSVGshape* shape = p.image->shapes; shape; shape = shape->next) p.shapes.push_back(shape);
     return true;
 }
 
@@ -142,6 +162,7 @@ bool SvgBands::Step(double seconds) {
         const double fit = p.perRow > 0 ? (until - now) / p.perRow : kFirstBand;
         if (now > start && fit < 1) break;  // the time is up; at least one band a step
         const int rows = static_cast<int>(std::clamp(fit, 1.0, static_cast<double>(p.sh - p.row)));
+        p.Relink(p.row, p.row + rows, rows == p.sh);
         nsvgRasterize(p.rasterizer, p.image, 0.0f, static_cast<float>(-p.row), p.scale,
                       p.rgba.data() + static_cast<size_t>(p.row) * pitch, p.sw, rows, pitch);
         const double took = emscripten_get_now() / 1000.0 - now;

@@ -18,7 +18,7 @@ Engine* g_engine = nullptr;
 uint64_t g_written = 0;  // the store's writes copied to the browser's storage, or on their way
 int g_backPresses = 0;   // back gestures not yet given to the game
 bool g_backHeld = false;
-int g_drawn[3] = {};  // the last frame's renderer calls, pieces and triangles
+int g_drawn[4] = {};  // the last frame's renderer calls, pieces, triangles and thousandths of screens
 
 // Copies the saves folder (an IndexedDB mount, set up before the game starts) to the browser's storage.
 // One copy at a time; a save made meanwhile is copied when it is done. A copy that fails is reported
@@ -97,15 +97,17 @@ void SceneBuilt(const char* name) {
     // clang-format on
 }
 
-void FrameDrawn(int batches, int pieces, int triangles) {
+void FrameDrawn(int batches, int pieces, int triangles, double screens) {
     g_drawn[0] = batches;
     g_drawn[1] = pieces;
     g_drawn[2] = triangles;
+    g_drawn[3] = static_cast<int>(screens * 1000);
 }
 
 }  // namespace fm::web
 
-// The last frame's drawing: renderer calls, pieces and triangles (the benchmarks draw as many).
+// The last frame's drawing: renderer calls, pieces, triangles and the area filled in thousandths of the
+// screen (the benchmarks draw as much).
 extern "C" EMSCRIPTEN_KEEPALIVE const int* fm_web_draw_stats() {
     return fm::web::g_drawn;
 }

@@ -24,6 +24,6 @@ void PollPage(InputEvents& events);
 
 // What the back end tells the page (Module.onSceneLoaded(name); fm_web_draw_stats for benchmarks).
 void SceneBuilt(const char* name);
-void FrameDrawn(int batches, int pieces, int triangles);
+void FrameDrawn(int batches, int pieces, int triangles, double screens);
 
 }  // namespace fm::web
