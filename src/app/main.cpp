@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
         if (const std::optional<int> code = (app.*step)()) return *code;
 #if defined(__EMSCRIPTEN__)
     // In a web page the browser's animation frames run the frames, until the page is closed.
-    if (!line.options.headless) fm::web::RunInPage(*app.engine());
+    if (!line.options.headless)
+        fm::web::RunInPage(
+            *app.engine(), [&app] { return app.Frame(); }, [&app] { app.ExitCode(); });
 #endif
     app.Run();
     return app.ExitCode();

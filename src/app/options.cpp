@@ -394,8 +394,9 @@ std::string NearestOption(std::string_view arg) {
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine out;
     AppOptions& o = out.options;
-    const bool help =
-        std::ranges::any_of(args, [](const std::string& a) { return a == "--help" || a == "-h"; });
+    // (std::any_of over the span: the web build's standard library has no ranges algorithms)
+    const bool help = std::any_of(args.begin(), args.end(),
+                                  [](const std::string& a) { return a == "--help" || a == "-h"; });
     auto fail = [&](std::string why) {
         if (help) {  // asked for: the help, rather than what is wrong with the rest of the line
             out.options.help = true;

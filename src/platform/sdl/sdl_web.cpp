@@ -15,6 +15,9 @@ namespace fm::web {
 namespace {
 
 Engine* g_engine = nullptr;
+std::function<bool()> g_frame;
+std::function<void()> g_end;
+bool g_over = false;     // the run ended: no more frames
 uint64_t g_written = 0;  // the store's writes copied to the browser's storage, or on their way
 int g_backPresses = 0;   // back gestures not yet given to the game
 bool g_backHeld = false;
@@ -43,13 +46,14 @@ void CopySaves() {
 }
 
 void Frame() {
+    if (g_over) return;
     Engine& engine = *g_engine;
     const double start = emscripten_get_now();
-    engine.RunFrame();
-    if (engine.quitRequested()) {
-        // The page asked the game to end (it cannot close itself): the store is flushed, the frames stop.
-        if (engine.prefs().Changed()) engine.prefs().Save();
+    if (!g_frame()) {
+        g_over = true;
+        // The run is over (the page cannot close itself, but a script or --frames can end it).
         emscripten_cancel_main_loop();
+        g_end();
     }
     if (engine.prefs().writes() != g_written) {
         g_written = engine.prefs().writes();
@@ -70,8 +74,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-void RunInPage(Engine& engine) {
+void RunInPage(Engine& engine, std::function<bool()> frame, std::function<void()> end) {
     g_engine = &engine;
+    g_frame = std::move(frame);
+    g_end = std::move(end);
     g_written = engine.prefs().writes();
     emscripten_set_visibilitychange_callback(nullptr, 0, OnVisibility);
     // 0 frames a second: on the browser's animation frames; true: this call does not return.
