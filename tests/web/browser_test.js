@@ -203,6 +203,19 @@ describe('the page', () => {
     });
   });
 
+  it('takes a touch as one press, not also as a mouse click', async () => {
+    await withBrowser(async (browser) => {
+      const game = await Game.open(browser, phone, server.url);
+      await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+      await game.pressUntil('ScreenSettings.Init', (s) => s.controls && s.controls['ScreenSettings.Min_Sound']);
+      const before = (await game.state()).soundVolume;
+      await game.press('ScreenSettings.Min_Sound');  // a step of 0.1 a press
+      await sleep(300);
+      const after = (await game.state()).soundVolume;
+      assert.ok(Math.abs(before - after - 0.1) < 1e-4, `one step down: ${before} to ${after}`);
+    });
+  });
+
   it('starts the sound at the first touch, and that touch\'s click is heard', async () => {
     await withBrowser(async (browser) => {
       const game = await Game.open(browser, phone, server.url);
