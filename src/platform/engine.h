@@ -62,6 +62,8 @@ class Engine {
     // Replaces the current scene at the end of the frame; objects that survive scene loads stay.
     // An unregistered name is reported and changes nothing.
     bool LoadScene(const std::string& name);
+    // A load asked for in this frame happens at its end.
+    bool IsSceneLoadDue() const { return !loadRequest_.empty(); }
     // Builds the first scene right away (before the first frame).
     bool StartIn(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }

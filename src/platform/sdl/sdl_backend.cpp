@@ -32,6 +32,9 @@ constexpr size_t kSpriteBudget = 256u << 20;  // bytes of rasterised sprites kep
 constexpr int kMeasureFrames = 30;            // frames over which the display's pacing is judged
 // Seconds a frame may spend putting pictures made ahead into textures: more while the screen is covered.
 constexpr double kUploadSeconds = 0.003, kCoveredUploadSeconds = 0.010;
+#if defined(__EMSCRIPTEN__)
+constexpr double kWebFrameSeconds = 0.016;  // of a frame's work, pictures included, where it can be held to
+#endif
 
 double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -314,6 +317,7 @@ void SdlBackend::ComeBack(InputEvents& events) {
 
 void SdlBackend::Poll(InputEvents& events) {
 #if defined(__EMSCRIPTEN__)
+    frameStart_ = Seconds();
     web::PollPage(events);
 #endif
     SDL_Event e;
@@ -425,7 +429,15 @@ void SdlBackend::Render(Engine& engine) {
     requested_.clear();
     SDL_RenderPresent(renderer_);
     if (options_.onPresent) options_.onPresent();
-    sprites_->Upload(painter_->stats().covered ? kCoveredUploadSeconds : kUploadSeconds);
+    // Pictures for a scene that goes at the end of this frame would be dropped with it: none are made.
+    double upload = engine.IsSceneLoadDue()     ? 0.0
+                    : painter_->stats().covered ? kCoveredUploadSeconds
+                                                : kUploadSeconds;
+#if defined(__EMSCRIPTEN__)
+    // On the web they are made on the frame loop: the frame so far counts against the time they get.
+    if (upload > 0) upload = std::min(upload, std::max(0.002, kWebFrameSeconds - (Seconds() - frameStart_)));
+#endif
+    if (upload > 0) sprites_->Upload(upload);
     sprites_->EndFrame();
     texts_->EndFrame();
     HoldFrame();

@@ -86,6 +86,7 @@ class SdlBackend final : public Backend {
     SDL_FingerID finger_ = 0;
     Vec2 lastPointer_;
     bool away_ = false;
+    double frameStart_ = 0;  // when this frame's events were read (the web build's budget for pictures)
 
     uint64_t lastTick_ = 0;
     bool firstFrame_ = true;
