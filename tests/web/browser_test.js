@@ -4,7 +4,8 @@
 'use strict';
 const {describe, it, before, after} = require('node:test');
 const assert = require('node:assert/strict');
-const {Browser, Game, phone, desktop, startServer, share, savedFiles, sleep} = require('./game.js');
+const {Browser, Game, phone, desktop, site, startServer, share, savedFiles, sleep} = require('./game.js');
+const {serve} = require('../../tools/web/serve.js');
 
 const prefsFile = '/libsdl/ForwardMarch/forward-march/prefs.json';
 const backupFile = prefsFile + '.bak';
@@ -255,6 +256,50 @@ describe('the page', () => {
       });
     } finally {
       await own.stop();
+    }
+  });
+
+  it('takes a new build whole: its own cache, its own files, the old cache gone', async () => {
+    // The built site, and the same site with one file changed: a new build, with its own worker.
+    const fs = require('fs');
+    const os = require('os');
+    const path = require('path');
+    const crypto = require('crypto');
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'fm-builds-'));
+    const first = path.join(root, 'first'), second = path.join(root, 'second');
+    fs.cpSync(site, first, {recursive: true});
+    fs.cpSync(site, second, {recursive: true});
+    const page = fs.readFileSync(path.join(second, 'page.js'), 'utf8') + '\nwindow.fmBuild = "second";\n';
+    fs.writeFileSync(path.join(second, 'page.js'), page);
+    const worker = fs.readFileSync(path.join(second, 'sw.js'), 'utf8');
+    const files = JSON.parse(worker.match(/const FILES = (\{[\s\S]*?\});/)[1]);
+    files['page.js'] = crypto.createHash('sha256').update(page).digest('hex');
+    const version = crypto.createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, 16);
+    fs.writeFileSync(path.join(second, 'sw.js'), worker.replace(/const VERSION = "[0-9a-f]+";/,
+        `const VERSION = "${version}";`).replace(/const FILES = \{[\s\S]*?\};/, `const FILES = ${JSON.stringify(files)};`));
+    let own = await startServer(first);
+    const port = own.address().port;
+    try {
+      await withBrowser(async (browser) => {
+        const game = await Game.open(browser, desktop, own.url);
+        await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+        await game.page.waitFor('navigator.serviceWorker.ready.then(r => !!r.active)', 60000);
+        await own.stop();
+        own = await serve(second, port);  // the host now has the new build
+        own.stop = () => new Promise((r) => own.close(r));
+        await game.reload();  // still the first build, whole, while the new one is fetched beside it
+        assert.equal(await game.page.evaluate('window.fmBuild || "first"'), 'first');
+        await game.page.waitFor('navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting))', 60000,
+            'the new build waiting');
+        await game.reload();  // it takes over before the game loads, and the page loads again from it
+        await game.page.waitFor('window.fmBuild === "second"', 60000, 'the new build\'s page');
+        await game.running();
+        const caches = await game.page.evaluate('caches.keys()');
+        assert.deepEqual(caches, [`forward-march-${version}`], 'only the new build\'s cache');
+      });
+    } finally {
+      await own.stop();
+      fs.rmSync(root, {recursive: true, force: true});
     }
   });
 
