@@ -42,14 +42,16 @@
   function webgl() {
     try {
       var c = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (c.getContext('webgl') || c.getContext('experimental-webgl')));
+      var gl = window.WebGLRenderingContext && (c.getContext('webgl') || c.getContext('experimental-webgl'));
+      var lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();  // only a question: the game makes its own
+      return !!gl;
     } catch (e) {
       return false;
     }
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
     return fail(say.noWasm, say.advice);
-  if (!webgl()) return fail(say.noGl, say.advice);
 
   // The loading bar counts the bytes of the game's content as they come.
   function progress(done, total) {
@@ -114,16 +116,24 @@
     });
   }
 
+  // The game's files are asked for first; the question whether the browser draws with WebGL (which may
+  // take a while on its first asking) is put while they come. Without it the game does not start.
   function start() {
     var script = document.createElement('script');
     script.src = 'forward-march.js';
     script.onerror = function () { fail(say.failed, navigator.onLine === false ? say.offline : ''); };
     document.body.appendChild(script);
+    if (!webgl()) {
+      window.Module.noInitialRun = true;
+      window.Module.preRun = [function () { throw 'no WebGL'; }];
+      fail(say.noGl, say.advice);
+    }
   }
 
   // A new build waiting to take over does so before the game loads, so that every file comes from one
   // build; the page then loads again, from it.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // (Only a page a worker already serves can find a new one waiting: a first visit starts at once.)
+  if ('serviceWorker' in navigator && window.isSecureContext && navigator.serviceWorker.controller) {
     navigator.serviceWorker.getRegistration().then(function (reg) {
       if (reg && reg.waiting && navigator.serviceWorker.controller) {
         navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });

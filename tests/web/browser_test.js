@@ -131,9 +131,7 @@ describe('saves in the browser', () => {
         })()`);
         await game.pressUntil('ScreenSettings.Init', (s) => s.controls && s.controls['ScreenSettings.Min_Sound']);
         await game.press(round % 2 ? 'ScreenSettings.Plus_Sound' : 'ScreenSettings.Min_Sound');
-        await sleep(200);
-        const changed = (await game.state()).soundVolume;
-        assert.notEqual(changed, before);
+        const changed = (await game.until((s) => s.soundVolume !== before, 10000, 'the volume changed')).soundVolume;
         const loaded = game.page.once('Page.loadEventFired', 30000);
         await game.press('ScreenSettings.Close');
         await loaded;
@@ -157,8 +155,9 @@ describe('saves in the browser', () => {
       // Two saves: the backup holds the first, the file the second.
       for (const control of ['ScreenSettings.Min_Sound', 'ScreenSettings.Min_Sound']) {
         await game.pressUntil('ScreenSettings.Init', (s) => s.controls && s.controls[control]);
+        const before = (await game.state()).soundVolume;
         await game.press(control);
-        await sleep(200);
+        await game.until((s) => s.soundVolume !== before, 10000, 'the volume changed');
         await game.pressUntil('ScreenSettings.Close', (s) => !s.controls['ScreenSettings.Close']);
         await game.page.waitFor('Module.fmSaves && !Module.fmSaves.busy', 10000);
       }
@@ -211,7 +210,8 @@ describe('the page', () => {
       await game.pressUntil('ScreenSettings.Init', (s) => s.controls && s.controls['ScreenSettings.Min_Sound']);
       const before = (await game.state()).soundVolume;
       await game.press('ScreenSettings.Min_Sound');  // a step of 0.1 a press
-      await sleep(300);
+      await game.until((s) => s.soundVolume !== before, 10000, 'the volume changed');
+      await sleep(500);  // time for a second press to land, were there one
       const after = (await game.state()).soundVolume;
       assert.ok(Math.abs(before - after - 0.1) < 1e-4, `one step down: ${before} to ${after}`);
     });
@@ -315,7 +315,9 @@ describe('the page', () => {
         const text = await page.waitFor(`!document.getElementById('unsupported').hidden &&
             document.getElementById('message').textContent`, 10000);
         assert.match(text, words);
-        assert.equal(await page.evaluate('typeof Module === "undefined" || !Module._main'), true);
+        await sleep(1500);
+        assert.equal(await page.evaluate('fmPage.firstFrame === 0 && fmPage.scenes.length === 0'), true,
+            'the game did not start');
       });
     });
   }
