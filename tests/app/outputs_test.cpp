@@ -69,14 +69,16 @@ TEST_F(App, OutputsThatCannotTakeTheRunAreRefusedAtOnceOrReportedOnce) {
 
 TEST_F(App, ARecordingIntoAPipeThatClosesStopsWithAWordAndTheGamePlaysOn) {
     // `| head -c 100`: the reader takes the header's first bytes and goes; every later write fails. The
-    // pointer moves in every frame, so every frame writes.
+    // pointer moves in every frame, so every frame writes, and the whole recording (about 140 KB) is more
+    // than a pipe holds: the game cannot finish before the reader has gone, however the two are scheduled.
     std::string moves;
-    for (int i = 0; i < 300; ++i) moves += "move " + std::to_string(100 + i) + " 200\nframes 1\n";
+    for (int i = 0; i < 6000; ++i)
+        moves += "move " + std::to_string(100 + i % 1500) + " " + std::to_string(200 + i / 1500) + "\nframes 1\n";
     Write("moves.txt", moves);
     const std::string cmd =
         "cd '" + dir.string() + "' && HOME='" + At("home") + "' XDG_PICTURES_DIR= bash -o pipefail -c \"'" +
         FM_GAME_BINARY +
-        "' --headless --prefs prefs.json --frames 600 --dump-state end.json --script moves.txt "
+        "' --headless --prefs prefs.json --frames 6000 --dump-state end.json --script moves.txt "
         "--record /dev/stdout | head -c 100 >head.txt\" 2>stderr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -84,7 +86,7 @@ TEST_F(App, ARecordingIntoAPipeThatClosesStopsWithAWordAndTheGamePlaysOn) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << "not 141, the signal of a broken pipe: " << err;
     EXPECT_EQ(Count(err, "/dev/stdout: the recording stopped at frame "), 1u) << err;
     EXPECT_NE(err.find("Broken pipe; the game goes on without it"), std::string::npos) << err;
-    EXPECT_EQ(Json("end.json")["frame"], 600);
+    EXPECT_EQ(Json("end.json")["frame"], 6000);
     EXPECT_EQ(Read("head.txt").size(), 100u);
 }
 
