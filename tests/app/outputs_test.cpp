@@ -73,7 +73,8 @@ TEST_F(App, ARecordingIntoAPipeThatClosesStopsWithAWordAndTheGamePlaysOn) {
     // than a pipe holds: the game cannot finish before the reader has gone, however the two are scheduled.
     std::string moves;
     for (int i = 0; i < 6000; ++i)
-        moves += "move " + std::to_string(100 + i % 1500) + " " + std::to_string(200 + i / 1500) + "\nframes 1\n";
+        moves +=
+            "move " + std::to_string(100 + i % 1500) + " " + std::to_string(200 + i / 1500) + "\nframes 1\n";
     Write("moves.txt", moves);
     const std::string cmd =
         "cd '" + dir.string() + "' && HOME='" + At("home") + "' XDG_PICTURES_DIR= bash -o pipefail -c \"'" +
