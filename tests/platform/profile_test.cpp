@@ -35,10 +35,9 @@ TEST(FrameProfile, EachFrameRecordsItsPhasesAndTheLastOnesAreKept) {
     EXPECT_EQ(p.count(), FrameProfile::kKept) << "only the last frames are kept";
     const FrameTimes mean = p.Mean(), peak = p.Peak();
     EXPECT_DOUBLE_EQ(mean.steps, 1.0);
-    // The mean of equal times may round a few ulps above them.
+    // The mean of equal times may round above them: by up to one rounding per frame added.
     for (size_t i = 0; i < kFramePhases; ++i)
-        EXPECT_PRED_FORMAT2(::testing::DoubleLE, mean.seconds[i], peak.seconds[i])
-            << PhaseName(FramePhase(i));
+        EXPECT_LE(mean.seconds[i], peak.seconds[i] * (1 + 1e-12)) << PhaseName(FramePhase(i));
 }
 
 TEST(FrameProfile, MeanAndPeakOverTheFramesKept) {
