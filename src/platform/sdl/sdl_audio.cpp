@@ -23,8 +23,10 @@ MixerAudio::MixerAudio() {
         why_ = std::string("no sound device: ") + SDL_GetError();
         return;
     }
+    // The disk driver is a device like a sound card that writes to a file (SDL_DISKAUDIOFILE) in
+    // real time: it plays, and measures what sound costs on a machine without a card.
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    if (!driver || std::strcmp(driver, "dummy") == 0) {
         why_ = std::string("sound driver \"") + (driver ? driver : "none") + "\" plays nothing";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
