@@ -88,7 +88,10 @@ Mix_Music* MixerAudio::Stream(const AudioClip& clip) {
 
 void MixerAudio::Play(uint32_t channel, const AudioClip& clip, bool loop, float volume) {
     if (!open_) return silent_.Play(channel, clip, loop, volume);
-    if (loop && clip.file.extension() == ".ogg" && (!hasStream_ || streamChannel_ == channel)) {
+    // Music loops: it streams from its file (a WAV is read as it plays, an Ogg decoded as it plays) rather
+    // than being held decoded for the device, several megabytes a track. There is one stream; a second
+    // loop at the same time is a chunk.
+    if (loop && (!hasStream_ || streamChannel_ == channel)) {
         Release(channel);  // from a chunk to the stream
         hasStream_ = true;
         streamChannel_ = channel;

@@ -1,8 +1,10 @@
 // Sound through SDL2_mixer: every engine channel (one per sound source, the music's included) gets its own
-// mixer channel. A looping Ogg Vorbis clip (the web build's music) is streamed through the mixer's one
-// music stream instead, decoded as it plays, while that stream is free; any other clip is a chunk, decoded
-// whole when first played (the web build's effects are Ogg Vorbis too, for their size on the network).
-// With no sound device, or the dummy driver, it keeps time like the headless back end and plays nothing.
+// mixer channel. A looping clip (the music: WAV, or Ogg Vorbis on the web) is streamed through the mixer's
+// one music stream instead, read from its file as it plays, while that stream is free; any other clip is a
+// chunk, decoded whole when first played (the web build's effects are Ogg Vorbis too, for their size on
+// the network).
+// With no sound device, or the dummy driver, it keeps time like the headless back end and plays nothing;
+// SDL's disk driver (what would be heard, written to a file) is a device like any other.
 #pragma once
 
 #include <SDL_mixer.h>
