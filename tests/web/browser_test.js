@@ -31,6 +31,10 @@ let server;
 before(async () => { server = await startServer(); });
 after(async () => { if (server) await server.stop(); });
 
+// Two tests of a suite at a time: most of a test waits for the game's frames, and a two-core machine has
+// room for two browsers.
+const together = {concurrency: 2};
+
 // A browser of its own (a new profile: its own storage, no service worker) for each test.
 async function withBrowser(fn) {
   const browser = await Browser.launch();
@@ -68,9 +72,10 @@ function mapShown(game, ms = 60000) {
       s.ScreenMap && s.ScreenMap.nameTxt, ms, 'the map');
 }
 
-for (const viewport of [phone, desktop]) {
-  describe(`on a ${viewport.name}`, () => {
-    it('draws the map, and Attack starts mission 0, which plays to its report', async () => {
+describe('on a phone and on a desktop', together, () => {
+  for (const viewport of [phone, desktop]) {
+    const title = `${viewport.name}: draws the map, and Attack starts mission 0, which plays to its report`;
+    it(title, async () => {
       await withBrowser(async (browser) => {
         const game = await Game.open(browser, viewport, server.url);
         const map = await game.scene('Map', 60000, 'ScreenMap.StartLevel');
@@ -101,10 +106,10 @@ for (const viewport of [phone, desktop]) {
         }
       });
     });
-  });
-}
+  }
+});
 
-describe('saves in the browser', () => {
+describe('saves in the browser', together, () => {
   it('a reload in the middle of a save leaves the old save or the new one, whole', async () => {
     await withBrowser(async (browser) => {
       const game = await Game.open(browser, phone, server.url);
@@ -174,7 +179,7 @@ describe('saves in the browser', () => {
   });
 });
 
-describe('the page', () => {
+describe('the page', together, () => {
   it('pauses the battle and stops the music while it is hidden', async () => {
     await withBrowser(async (browser) => {
       const game = await Game.open(browser, desktop, server.url);
