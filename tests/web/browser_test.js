@@ -179,7 +179,8 @@ describe('saves in the browser', together, () => {
   });
 });
 
-describe('the page', together, () => {
+// One at a time: beside another browser playing, the first touch's click was not heard.
+describe('the page', () => {
   it('pauses the battle and stops the music while it is hidden', async () => {
     await withBrowser(async (browser) => {
       const game = await Game.open(browser, desktop, server.url);
