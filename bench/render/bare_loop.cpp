@@ -73,6 +73,7 @@ void BareFrame(SDL_Renderer* r, const BareScene& scene) {
 }
 
 Stats Summarise(std::vector<double> v) {
+    if (v.empty()) return {};  // nothing measured (a battle over before its first frame)
     std::sort(v.begin(), v.end());
     double sum = 0;
     for (double x : v) sum += x;

@@ -5,6 +5,7 @@
 // draws what the battle shows. Each battle's overdraw (how many times over its frames fill the window) is
 // given beside it. Run under a display: ./run --battle starts a virtual one.
 //   battle_render_bench [--mission N|all] [--seconds S] [--window WxH] [--paced]
+//   --seconds: may have a fraction (0.5); at least one frame's, 1/60 s
 //   --mission all: every mission in turn, one line each, and the one whose frames fill the most
 //   --paced: the game as it is played (vsync on, frames held to 60 a second where the display does not
 //            pace them), present to present, in blocks alternating with a bare vsync loop (clear and
@@ -60,7 +61,7 @@ struct Battle {
 
 // Mission `n` from the map, through the black screen into the fight, then `seconds` of it: the engine's
 // frame and, with `bare`, the bare loop's beside it.
-Battle Fight(Engine& engine, SdlBackend& backend, int n, int seconds, bool bare) {
+Battle Fight(Engine& engine, SdlBackend& backend, int n, double seconds, bool bare) {
     Time::SetTimeScale(1);  // the last mission's tutorial or report may have stopped it
     StartMission(engine, n);
     sdl::SpriteCache bareSprites(backend.renderer(), 256u << 20);
@@ -78,7 +79,8 @@ Battle Fight(Engine& engine, SdlBackend& backend, int n, int seconds, bool bare)
     }
     Battle out;
     std::vector<double> eng, raw;
-    for (; out.frames < seconds * 60 && GameManager::instance->isPlay; ++out.frames) {
+    const int last = static_cast<int>(seconds * 60);
+    for (; out.frames < last && GameManager::instance->isPlay; ++out.frames) {
         const auto start = Clock::now();
         engine.RunFrame();
         const auto t1 = Clock::now();
@@ -112,14 +114,14 @@ void Hold(double& next) {
     if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
 }
 
-int Paced(Engine& engine, SdlBackend& backend, int n, int seconds, int width, int height) {
+int Paced(Engine& engine, SdlBackend& backend, int n, double seconds, int width, int height) {
     StartMission(engine, n);
     for (int i = 0; i < 240; ++i) engine.RunFrame();
     SDL_Renderer* r = backend.renderer();
     std::vector<double> eng, raw;
     Fill fill;
     double next = 0;
-    const int blocks = std::max(1, seconds);
+    const int blocks = std::max(1, static_cast<int>(seconds));
     for (int b = 0; b < blocks && GameManager::instance->isPlay; ++b) {
         // A block of each, 60 frames, timed from the start of one frame to the start of the next; the
         // first of each block follows the other loop's last and is not counted.
@@ -165,7 +167,8 @@ int Paced(Engine& engine, SdlBackend& backend, int n, int seconds, int width, in
 }  // namespace
 
 int main(int argc, char** argv) {
-    int mission = 12, seconds = 60, width = 1280, height = 720;
+    int mission = 12, width = 1280, height = 720;
+    double seconds = 60;
     bool all = false, paced = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -177,13 +180,18 @@ int main(int argc, char** argv) {
             all = v == "all";
             if (!all) mission = std::atoi(v.c_str());
         } else if (a == "--seconds" && value) {
-            seconds = std::atoi(argv[++i]);
+            seconds = std::strtod(argv[++i], nullptr);
         } else if (a == "--window" && value) {
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         } else {
             std::fprintf(stderr, "battle_render_bench: unknown option %s\n", a.c_str());
             return 2;
         }
+    }
+    // At least one frame is measured: the summary of none has nothing to show.
+    if (!(seconds * 60 >= 1) || seconds > 1e6) {
+        std::fprintf(stderr, "battle_render_bench: --seconds wants a length of at least one frame, 1/60 s\n");
+        return 2;
     }
     Random::Seed(7);
     SdlOptions o;
@@ -209,7 +217,7 @@ int main(int argc, char** argv) {
     if (paced) return Paced(engine, *backend, mission, seconds, width, height);
 
     if (all) {
-        std::printf("battle render bench: every mission, %dx%d, renderer %s, %d s of each\n", width, height,
+        std::printf("battle render bench: every mission, %dx%d, renderer %s, %g s of each\n", width, height,
                     backend->rendererName(), seconds);
         std::printf("%-10s %14s %13s %10s %10s\n", "", "overdraw mean", "overdraw max", "p50 ms", "p99 ms");
         int busiest = 0;

@@ -1,6 +1,7 @@
 // The .deb as a player's machine gets it: unpacked into a scratch root (as dpkg would lay it out under /),
 // its control fields, the files where the game and the desktop look for them, the launcher entry and the
 // metainfo through the desktop's own validators, and the installed binary started from there.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -192,6 +194,111 @@ TEST_F(Package, TheLauncherEntryAndTheMetainfoPassTheDesktopsValidators) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\nExec=forward-march\n"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("\nIcon=" + std::string(FM_APP_ID) + "\n"), std::string::npos) << text.str();
+}
+
+// The paragraphs of a Debian copyright file: each a list of (field, value), a value's further lines joined
+// with "\n" (the " ." of an empty line as an empty line).
+using Paragraph = std::vector<std::pair<std::string, std::string>>;
+std::vector<Paragraph> Paragraphs(const std::string& text) {
+    std::vector<Paragraph> all(1);
+    std::stringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            if (!all.back().empty()) all.emplace_back();
+        } else if (line[0] == ' ' || line[0] == '\t') {
+            if (!all.back().empty()) all.back().back().second += "\n" + (line == " ." ? "" : line.substr(1));
+        } else {
+            const size_t colon = line.find(':');
+            const size_t value =
+                colon == std::string::npos ? line.size() : line.find_first_not_of(' ', colon + 1);
+            all.back().emplace_back(line.substr(0, colon),
+                                    value == std::string::npos ? "" : Trimmed(line.substr(value)));
+        }
+    }
+    if (all.back().empty()) all.pop_back();
+    return all;
+}
+
+std::string Value(const Paragraph& p, const std::string& field) {
+    for (const auto& [f, v] : p)
+        if (f == field) return v;
+    return "";
+}
+
+TEST_F(Package, TheCopyrightFileGivesEveryFileItsLicence) {
+    const fs::path file = usr / "share" / "doc" / "forward-march" / "copyright";
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "no " << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<Paragraph> paragraphs = Paragraphs(text.str());
+    ASSERT_GE(paragraphs.size(), 3u) << text.str();
+    EXPECT_EQ(Value(paragraphs[0], "Format"),
+              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+
+    // Which licence each file of the package is under: that of the last "Files" paragraph matching it.
+    struct Files {
+        std::vector<std::string> patterns;
+        std::string licence;
+    };
+    std::vector<Files> files;
+    std::map<std::string, std::string> texts;  // licence: its text
+    for (const Paragraph& p : paragraphs) {
+        const std::string licence = Value(p, "License");
+        const std::string name = licence.substr(0, licence.find('\n'));
+        if (Value(p, "Files").empty()) {
+            if (!name.empty() && &p != &paragraphs[0])
+                texts[name] =
+                    licence.find('\n') == std::string::npos ? "" : licence.substr(licence.find('\n') + 1);
+            continue;
+        }
+        EXPECT_EQ(Value(p, "Copyright"), "The Forward March authors") << Value(p, "Files");
+        Files f{{}, name};
+        std::stringstream words(Value(p, "Files"));
+        for (std::string w; words >> w;) f.patterns.push_back(w);
+        files.push_back(f);
+    }
+    auto licenceOf = [&](const std::string& path) {
+        std::string licence;
+        for (const Files& f : files)
+            for (const std::string& pattern : f.patterns)
+                if (fnmatch(pattern.c_str(), path.c_str(), 0) == 0) licence = f.licence;
+        return licence;
+    };
+
+    // The code under the MIT licence; the art, the missions, the sounds and the icons drawn from the art
+    // under CC BY 4.0.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"usr/bin/", "MIT"},
+        {"usr/share/forward-march/settings.json", "MIT"},
+        {"usr/share/forward-march/art/", "CC-BY-4.0"},
+        {"usr/share/forward-march/missions/", "CC-BY-4.0"},
+        {"usr/share/forward-march/sounds/", "CC-BY-4.0"},
+        {"usr/share/icons/", "CC-BY-4.0"},
+        {"usr/share/applications/", "MIT"},
+    };
+    std::map<std::string, int> seen;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        const std::string path = fs::relative(e.path(), root).string();
+        const std::string licence = licenceOf(path);
+        EXPECT_TRUE(texts.count(licence) && !texts[licence].empty())
+            << path << " is under \"" << licence << "\", whose text the file does not hold";
+        for (const auto& [prefix, want] : expected)
+            if (path.rfind(prefix, 0) == 0) {
+                EXPECT_EQ(licence, want) << path;
+                ++seen[prefix];
+            }
+    }
+    for (const auto& [prefix, want] : expected) EXPECT_GT(seen[prefix], 0) << "no file under " << prefix;
+    EXPECT_NE(texts["MIT"].find("Permission is hereby granted, free of charge"), std::string::npos);
+    EXPECT_EQ(texts["CC-BY-4.0"].rfind("Attribution 4.0 International\n", 0), 0u);
+
+    // The metainfo names the same licences for the store pages.
+    std::ifstream meta(usr / "share" / "metainfo" / (std::string(FM_APP_ID) + ".metainfo.xml"));
+    std::stringstream xml;
+    xml << meta.rdbuf();
+    EXPECT_NE(xml.str().find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
 }
 
 TEST_F(Package, TheInstalledBinaryReadsItsOwnContentAndPlays) {
