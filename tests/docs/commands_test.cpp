@@ -34,7 +34,7 @@ struct Way {
     std::string before;                                      // shell run first (the files it reads)
     std::string shows;                                       // text its output must hold
     std::string after;                                       // shell that must succeed afterwards
-    std::string ranBy;  // not run here: the script that runs it as written (it holds the text verbatim)
+    std::string ranBy;   // not run here: the script that runs it as written (it holds the text verbatim)
     bool names = false;  // names a program or a mode that another line runs: its program must exist
 };
 
@@ -52,18 +52,21 @@ const std::vector<Way> kWays = {
     {.written = R"sh(cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && cmake --build build -j"$(nproc)")sh"},
     {.written = "sudo cmake --install build --prefix /usr/local",
      .edits = {{"sudo ", ""}, {"/usr/local", R"("$SCRATCH/usr-local")"}},
-     .after = R"("$SCRATCH/usr-local/bin/forward-march" --version | grep -qF "content: $SCRATCH/usr-local/share")"},
+     .after =
+         R"("$SCRATCH/usr-local/bin/forward-march" --version | grep -qF "content: $SCRATCH/usr-local/share")"},
     {.written = "sudo cmake --build build --target uninstall",
      .edits = {{"sudo ", ""}},
      .after = R"(! test -e "$SCRATCH/usr-local/bin/forward-march")"},
     {.written = "cmake --install build --prefix ~/.local",
-     .after = R"(~/.local/bin/forward-march --version | grep -qF "content: $HOME/.local/share/forward-march")"},
+     .after =
+         R"(~/.local/bin/forward-march --version | grep -qF "content: $HOME/.local/share/forward-march")"},
     {.written = "cmake --install", .names = true},
     {.written = "cd build && cpack -G DEB",
      .append = R"( -B "$SCRATCH/deb")",
      .after = R"(test -f "$SCRATCH/deb/forward-march_0.1_amd64.deb")"},
     {.written = "cpack -G DEB", .names = true},
-    {.written = "apt-get update && apt-get install ./forward-march_0.1_amd64.deb", .ranBy = "scripts/fresh-test"},
+    {.written = "apt-get update && apt-get install ./forward-march_0.1_amd64.deb",
+     .ranBy = "scripts/fresh-test"},
     {.written = "sudo apt-get update && sudo apt-get install ./forward-march_0.1_amd64.deb",
      .ranBy = "scripts/fresh-test"},
     {.written = "sudo apt remove forward-march", .ranBy = "scripts/fresh-test"},
@@ -80,7 +83,8 @@ const std::vector<Way> kWays = {
      .edits = {{"FILE", R"("$SCRATCH/script.txt")"}},
      .before = R"(printf 'frames 2\nquit\n' >"$SCRATCH/script.txt")"},
     {.written = "forward-march --autoplay", .append = " --frames 60"},  // the demo, in a window
-    {.written = "forward-march --headless --autoplay --prefs P", .edits = {{"P", R"("$SCRATCH/autoplay.json")"}}},
+    {.written = "forward-march --headless --autoplay --prefs P",
+     .edits = {{"P", R"("$SCRATCH/autoplay.json")"}}},
     {.written = "/usr/bin/time forward-march --headless --autoplay --seed 1"},
     {.written = "forward-march --simulate 32 --simulate-out report.json",
      .edits = {{"32", "2"}, {"report.json", R"("$SCRATCH/report.json")"}},
@@ -91,7 +95,8 @@ const std::vector<Way> kWays = {
     {.written = "build/src/app/forward-march --simulate 32 --seed 1 --simulate-out docs/balance/report.json",
      .edits = {{"32", "2"}, {"docs/balance/report.json", R"("$SCRATCH/balance.json")"}},
      .after = R"(test -s "$SCRATCH/balance.json")"},
-    {.written = "build/src/app/forward-march --simulate 32 --seed 1 --autoplay passive", .edits = {{"32", "2"}}},
+    {.written = "build/src/app/forward-march --simulate 32 --seed 1 --autoplay passive",
+     .edits = {{"32", "2"}}},
     {.written = "tools/balance docs/balance/report.json docs/balance/chart.png",
      .edits = {{"docs/balance/chart.png", R"("$SCRATCH/chart.png")"}},
      .after = R"(test -s "$SCRATCH/chart.png")"},
@@ -108,7 +113,9 @@ const std::vector<Way> kWays = {
      .append = " '--benchmark_filter=^BM_BusyFrame$' --benchmark_min_time=0.001"},
     {.written = "bench/render/run", .append = " -- --blocks 1 --frames-per-block 5"},
     {.written = "bench/render/run --battle", .names = true},
-    {.written = "bench/render/run --battle -- --mission N", .edits = {{"N", "3"}}, .append = " --seconds 0.5"},
+    {.written = "bench/render/run --battle -- --mission N",
+     .edits = {{"N", "3"}},
+     .append = " --seconds 0.5"},
     {.written = "bench/render/startup", .append = " -- --runs 1 --frames 30"},
 };
 
@@ -155,11 +162,12 @@ TEST(DocumentedCommands, EachRunsAsWritten) {
     std::set<std::string> written;
     for (const Command& c : documented) {
         written.insert(c.text);
-        EXPECT_TRUE(ways.count(c.text)) << c.where << ": `" << c.text
-                                        << "` is a new command: add how it runs to kWays in " << __FILE__;
+        EXPECT_TRUE(ways.count(c.text))
+            << c.where << ": `" << c.text << "` is a new command: add how it runs to kWays in " << __FILE__;
     }
     for (const Way& w : kWays)
-        EXPECT_TRUE(written.count(w.written)) << "`" << w.written << "` is no longer documented: take it out of kWays";
+        EXPECT_TRUE(written.count(w.written))
+            << "`" << w.written << "` is no longer documented: take it out of kWays";
 
     auto& display = fm::test::VirtualDisplay::Get();
     ASSERT_TRUE(display.ok()) << display.problem();
@@ -200,12 +208,13 @@ TEST(DocumentedCommands, EachRunsAsWritten) {
         const fs::path dir = scratch / ("run" + std::to_string(++n));
         fs::create_directories(dir);
         // Exit code 99: the command ran, but what it should have left is not there.
-        const std::string script = "set -e\ncd '" + kSource.string() + "'\n" + w.before + "\n" + command + "\n" +
-                                   (w.after.empty() ? "" : "( " + w.after + " ) || exit 99\n");
+        const std::string script = "set -e\ncd '" + kSource.string() + "'\n" + w.before + "\n" + command +
+                                   "\n" + (w.after.empty() ? "" : "( " + w.after + " ) || exit 99\n");
         const auto start = std::chrono::steady_clock::now();
         fm::test::Process run({"bash", "-c", script}, env, dir);
         const int code = run.Wait(300);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%6.1f s  %s\n", seconds, command.c_str());
         const std::string output = run.Out() + run.Err();
         EXPECT_EQ(code, 0) << command << (code == 99 ? "\nthen failed: " + w.after : "") << "\n" << output;

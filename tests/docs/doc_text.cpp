@@ -41,8 +41,10 @@ std::string WithoutComment(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quote) {
-            if (c == '\\' && quote == '"') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\' && quote == '"')
+                ++i;
+            else if (c == quote)
+                quote = 0;
         } else if (c == '\\') {
             ++i;
         } else if (c == '\'' || c == '"') {
@@ -56,26 +58,27 @@ std::string WithoutComment(const std::string& line) {
 
 const std::set<std::string>& Builtins() {
     static const std::set<std::string> words = {
-        ".",      ":",      "[",        "[[",       "alias",    "bg",      "bind",    "break",   "builtin",
-        "caller", "cd",     "command",  "compgen",  "complete", "compopt", "continue", "declare", "dirs",
-        "disown", "echo",   "enable",   "eval",     "exit",     "export",  "false",   "fc",      "fg",
-        "getopts", "hash",  "help",     "history",  "jobs",     "kill",    "let",     "local",   "logout",
-        "mapfile", "popd",  "printf",   "pushd",    "pwd",      "read",    "readarray", "readonly", "return",
-        "set",    "shift",  "shopt",    "source",   "suspend",  "test",    "times",   "trap",    "true",
-        "type",   "typeset", "ulimit",  "umask",    "unalias",  "unset",   "wait"};
+        ".",       ":",       "[",       "[[",      "alias",    "bg",      "bind",      "break",    "builtin",
+        "caller",  "cd",      "command", "compgen", "complete", "compopt", "continue",  "declare",  "dirs",
+        "disown",  "echo",    "enable",  "eval",    "exit",     "export",  "false",     "fc",       "fg",
+        "getopts", "hash",    "help",    "history", "jobs",     "kill",    "let",       "local",    "logout",
+        "mapfile", "popd",    "printf",  "pushd",   "pwd",      "read",    "readarray", "readonly", "return",
+        "set",     "shift",   "shopt",   "source",  "suspend",  "test",    "times",     "trap",     "true",
+        "type",    "typeset", "ulimit",  "umask",   "unalias",  "unset",   "wait"};
     return words;
 }
 
 // Words after which the next word is still the program.
 bool IsPrefix(const std::string& w) {
-    static const std::set<std::string> words = {"!", "exec", "sudo", "env", "time", "if", "then", "else",
-                                                "elif", "while", "until", "do", "nice", "nohup"};
+    static const std::set<std::string> words = {"!",    "exec", "sudo",  "env",   "time", "if",   "then",
+                                                "else", "elif", "while", "until", "do",   "nice", "nohup"};
     return words.count(w) > 0;
 }
 
 // Words after which the rest of the simple command names no program.
 bool IsKeyword(const std::string& w) {
-    static const std::set<std::string> words = {"for", "case", "in", "esac", "done", "fi", "function", "select"};
+    static const std::set<std::string> words = {"for",  "case", "in",       "esac",
+                                                "done", "fi",   "function", "select"};
     return words.count(w) > 0;
 }
 
@@ -94,12 +97,14 @@ std::string ReadFile(const fs::path& path) {
 }
 
 bool IsCommandWord(const std::string& word, const fs::path& source) {
-    static const std::set<std::string> programs = {"forward-march", "cmake",         "ctest", "cpack",
-                                                   "sudo",          "apt",           "apt-get", "cd",
+    static const std::set<std::string> programs = {"forward-march", "cmake",         "ctest",    "cpack",
+                                                   "sudo",          "apt",           "apt-get",  "cd",
                                                    "taskset",       "/usr/bin/time", "xvfb-run", "git"};
     if (programs.count(word)) return true;
-    if (word.empty() || word[0] == '/' || word.find('/') == std::string::npos || word.back() == '/') return false;
-    if (word.rfind("build/", 0) == 0) return fs::path(word).filename().string().find('.') == std::string::npos;
+    if (word.empty() || word[0] == '/' || word.find('/') == std::string::npos || word.back() == '/')
+        return false;
+    if (word.rfind("build/", 0) == 0)
+        return fs::path(word).filename().string().find('.') == std::string::npos;
     const fs::path file = source / word;
     return fs::is_regular_file(file) && access(file.c_str(), X_OK) == 0;
 }
@@ -134,7 +139,8 @@ std::vector<Command> CommandsOf(const std::string& markdown, const std::string& 
             } else if (language.empty() && !firstSeen && !trimmed.empty()) {
                 firstSeen = true;
                 if (IsCommandWord(FirstWord(trimmed), source))
-                    problems.push_back(where + ": a command in a block with no language: mark the block ```sh");
+                    problems.push_back(where +
+                                       ": a command in a block with no language: mark the block ```sh");
             }
             continue;
         }
@@ -279,7 +285,8 @@ std::vector<std::string> ProgramsOfShell(const std::string& text) {
             } else {
                 start = true;  // a subshell's end, or a `case` pattern's
             }
-        } else if (c == ';' || c == '&' || c == '|' || c == '(' || c == '{' || c == '}' || c == '\n' || c == '`') {
+        } else if (c == ';' || c == '&' || c == '|' || c == '(' || c == '{' || c == '}' || c == '\n' ||
+                   c == '`') {
             finish();
             start = true;
             skipNext = false;
@@ -309,7 +316,8 @@ std::vector<std::string> ProgramsOfCpp(const std::string& text) {
             if (i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1]))) continue;
             i += text[i + 1] == '\\' ? 3 : 2;
         } else if (c == 'R' && i + 1 < text.size() && text[i + 1] == '"' &&
-                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
+                   (i == 0 ||
+                    !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
             // A raw string holds data (JSON, scripts of the game): skip it whole.
             const size_t open = text.find('(', i);
             if (open == std::string::npos) break;
@@ -351,7 +359,8 @@ std::vector<std::string> ProgramsOfCmake(const std::string& text) {
 
 std::vector<std::string> ImportsOfPython(const std::string& text) {
     std::vector<std::string> modules;
-    static const std::regex import("^\\s*import\\s+(.+)$"), from("^\\s*from\\s+([A-Za-z_]\\w*)[\\w.]*\\s+import\\b");
+    static const std::regex import("^\\s*import\\s+(.+)$"),
+        from("^\\s*from\\s+([A-Za-z_]\\w*)[\\w.]*\\s+import\\b");
     for (const std::string& line : Lines(text)) {
         std::smatch m;
         if (std::regex_search(line, m, from)) {

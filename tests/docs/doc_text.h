@@ -20,7 +20,8 @@ std::vector<Command> CommandsOf(const std::string& markdown, const std::string& 
                                 const std::filesystem::path& source, std::vector<std::string>& problems);
 
 // The commands of README.md and every docs/*.md under `source`, each text once (where it first appears).
-std::vector<Command> DocumentedCommands(const std::filesystem::path& source, std::vector<std::string>& problems);
+std::vector<Command> DocumentedCommands(const std::filesystem::path& source,
+                                        std::vector<std::string>& problems);
 
 // True when `word` starts a command: a program the docs run (forward-march, cmake, cpack, apt-get, sudo,
 // ...), an executable file of the source tree (scripts/play), or something built in build/.

@@ -73,8 +73,9 @@ std::set<std::string> Brought(const std::set<std::string>& listed) {
     };
     std::map<std::string, Installed> installed;
     std::map<std::string, std::string> provider;
-    std::stringstream rows(Output(
-        "dpkg-query -W -f='${db:Status-Status}\\t${Package}\\t${Essential}\\t${Pre-Depends}, ${Depends}\\t${Provides}\\n'"));
+    std::stringstream rows(
+        Output("dpkg-query -W -f='${db:Status-Status}\\t${Package}\\t${Essential}\\t${Pre-Depends}, "
+               "${Depends}\\t${Provides}\\n'"));
     for (std::string row; std::getline(rows, row);) {
         std::stringstream cells(row);
         std::string status, name, essential, depends, provides;
@@ -130,7 +131,8 @@ std::string Located(const std::string& program) {
     if (program[0] == '/') {
         candidates.push_back(program);
     } else {
-        for (const char* dir : {"/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin"})
+        for (const char* dir :
+             {"/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin"})
             candidates.push_back(fs::path(dir) / program);
     }
     for (const fs::path& c : candidates)
@@ -231,7 +233,8 @@ TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
     const std::set<std::string> listed = Listed();
     for (const std::string& p : listed) {
         const std::string status = Output("dpkg-query -W -f='${db:Status-Status}' " + Quote(p) + " 2>&1");
-        EXPECT_EQ(status, "installed") << "scripts/packages names " << p << ", which is not installed: run scripts/deps";
+        EXPECT_EQ(status, "installed")
+            << "scripts/packages names " << p << ", which is not installed: run scripts/deps";
     }
     const std::set<std::string> brought = Brought(listed);
     ASSERT_TRUE(brought.count("dpkg") && brought.count("cmake")) << "dpkg-query gave no packages";
@@ -254,11 +257,12 @@ TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
     // The modules tools/balance imports, from the interpreter its first line names.
     std::string names;
     for (const auto& [module, where] : imports) names += " " + Quote(module);
-    std::stringstream found(Output("/usr/bin/python3 -c 'import importlib.util, sys\n"
-                                   "for n in sys.argv[1:]:\n"
-                                   "    s = importlib.util.find_spec(n)\n"
-                                   "    print(n, s.origin if s and s.origin else \"-\")'" +
-                                   names + " 2>&1"));
+    std::stringstream found(
+        Output("/usr/bin/python3 -c 'import importlib.util, sys\n"
+               "for n in sys.argv[1:]:\n"
+               "    s = importlib.util.find_spec(n)\n"
+               "    print(n, s.origin if s and s.origin else \"-\")'" +
+               names + " 2>&1"));
     std::map<std::string, std::string> origins;
     for (std::string line; std::getline(found, line);) {
         std::stringstream words(line);
@@ -278,9 +282,9 @@ TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
                           << "), which no Debian package installed: a fresh machine lacks it";
             continue;
         }
-        EXPECT_TRUE(brought.count(owned->second)) << where << " calls " << program << " (" << file << ") from "
-                                                  << owned->second << ": add " << owned->second
-                                                  << " to scripts/packages";
+        EXPECT_TRUE(brought.count(owned->second))
+            << where << " calls " << program << " (" << file << ") from " << owned->second << ": add "
+            << owned->second << " to scripts/packages";
     }
 
     for (const auto& [module, where] : imports) {
@@ -293,7 +297,8 @@ TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
         const auto owned = owners.find(o->second);
         EXPECT_TRUE(o->second != "-" && owned != owners.end() && brought.count(owned->second))
             << where << " imports " << module << " (" << (o->second == "-" ? "not installed" : o->second)
-            << (owned == owners.end() ? "" : ", from " + owned->second) << "): add its package to scripts/packages";
+            << (owned == owners.end() ? "" : ", from " + owned->second)
+            << "): add its package to scripts/packages";
     }
 }
 
