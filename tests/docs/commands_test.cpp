@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/xvfb.h"
 #include "doc_text.h"
+#include "xvfb.h"
 
 namespace {
 
