@@ -38,6 +38,10 @@ struct Way {
     bool names = false;  // names a program or a mode that another line runs: its program must exist
 };
 
+// The first step of the README's "Making a mission", as it writes it.
+const char* const kCopyContent =
+    R"sh(rm -rf ~/my-missions && cp -r "$(forward-march --version | sed -n 's/^content: //p')" ~/my-missions)sh";
+
 // In the order they run: an install before its uninstall, a report before its chart.
 const std::vector<Way> kWays = {
     {.written = "scripts/deps"},
@@ -79,6 +83,21 @@ const std::vector<Way> kWays = {
      .edits = {{"DIR", R"("$SCRATCH/assets")"}},
      .before = R"(cp -r assets "$SCRATCH/assets")",
      .shows = "every mission is good"},
+    {.written = "forward-march --help", .shows = "usage: forward-march"},
+    // Making a mission: the copy of the content as the walk-through's first step makes it.
+    {.written = "forward-march --check-missions --assets ~/my-missions",
+     .before = kCopyContent,
+     .shows = "every mission is good"},
+    {.written = "forward-march --mission 3 --assets ~/my-missions --watch",
+     .append = " --frames 60"},                            // a window
+    {.written = "forward-march --mission 3 --assets DIR",  // headless, on to the battle
+     .edits = {{"DIR", "~/my-missions"}},
+     .append = R"( --headless --frames 300 --dump-state "$SCRATCH/mission.json")",
+     .before = kCopyContent,
+     .after = R"(grep -q '"scene": *"Stage_3"' "$SCRATCH/mission.json")"},
+    {.written = "forward-march --mission 3 --assets DIR --watch",
+     .edits = {{"DIR", "~/my-missions"}},
+     .append = " --frames 60"},
     {.written = "forward-march --headless --script FILE",
      .edits = {{"FILE", R"("$SCRATCH/script.txt")"}},
      .before = R"(printf 'frames 2\nquit\n' >"$SCRATCH/script.txt")"},
@@ -117,6 +136,7 @@ const std::vector<Way> kWays = {
      .edits = {{"N", "3"}},
      .append = " --seconds 0.5"},
     {.written = "bench/render/startup", .append = " -- --runs 1 --frames 30"},
+    {.written = "build/bench/app/start_bench up"},
 };
 
 // The short form of a written command, or "" with `problem` set when an edit no longer fits it.
