@@ -104,7 +104,7 @@ const std::vector<Way> kWays = {
     {.written = "forward-march --autoplay", .append = " --frames 60"},  // the demo, in a window
     {.written = "forward-march --headless --autoplay --prefs P",
      .edits = {{"P", R"("$SCRATCH/autoplay.json")"}}},
-    {.written = "/usr/bin/time forward-march --headless --autoplay --seed 1"},
+    {.written = "forward-march --headless --autoplay --seed 1"},
     {.written = "forward-march --simulate 32 --simulate-out report.json",
      .edits = {{"32", "2"}, {"report.json", R"("$SCRATCH/report.json")"}},
      .after = R"(test -s "$SCRATCH/report.json")"},
@@ -137,6 +137,10 @@ const std::vector<Way> kWays = {
      .append = " --seconds 0.5"},
     {.written = "bench/render/startup", .append = " -- --runs 1 --frames 30"},
     {.written = "build/bench/app/start_bench up"},
+    {.written = "build/bench/render/world_bench", .append = " --benchmark_min_time=0.001"},
+    {.written = "bench/bot/run [build] [-- --cores 5-9]",
+     .edits = {{"[build] [-- --cores 5-9]", "-- --runs 2 --rounds 1"}}},
+    {.written = "bench/bot/run", .names = true},
 };
 
 // The short form of a written command, or "" with `problem` set when an edit no longer fits it.
