@@ -3,8 +3,12 @@
 // The short form is the written text with a few words replaced (a placeholder, a file put in a scratch
 // folder, fewer runs) and a few arguments added (a benchmark's filter); it is spelled out below next to the
 // written text, so the written text must stay as it is for the entry to match. Lines that need root or a
-// fresh machine (installing the .deb, the test command itself) are run as written by the scripts named.
+// fresh machine (installing the .deb, the test command itself) are run as written by the scripts named. A
+// server runs on a port of its own until it answers, and is stopped then.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +40,7 @@ struct Way {
     std::string after;                                       // shell that must succeed afterwards
     std::string ranBy;   // not run here: the script that runs it as written (it holds the text verbatim)
     bool names = false;  // names a program or a mode that another line runs: its program must exist
+    std::string serves;  // a server: run with --port P until http://127.0.0.1:P<serves> answers (`shows`)
 };
 
 // The first step of the README's "Making a mission", as it writes it.
@@ -141,7 +146,52 @@ const std::vector<Way> kWays = {
     {.written = "bench/bot/run [build] [-- --cores 5-9]",
      .edits = {{"[build] [-- --cores 5-9]", "-- --runs 2 --rounds 1"}}},
     {.written = "bench/bot/run", .names = true},
+
+    // The web build: the test command builds it first (as written, beside the build/ it takes the sounds
+    // from); the server's own run makes its sounds and icons in a small build of its own.
+    {.written = "scripts/web --build", .ranBy = "scripts/test"},
+    {.written = "scripts/web", .shows = "forward-march.js", .serves = "/"},
+    {.written = "apt-get source", .names = true},  // scripts/web fetches the libraries' sources so
+    {.written = "bench/web/run [size] [startup] [battle] [bot]",
+     .edits = {{"[size] [startup] [battle] [bot]", "size startup battle bot --runs 1 --seconds 1"}}},
+    {.written = "bench/web/run", .names = true},
 };
+
+// A port no one listens on now, from the system.
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), n) == 0 &&
+                    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0;
+    if (fd >= 0) close(fd);
+    return ok ? ntohs(a.sin_port) : 0;
+}
+
+// The shell that runs a server in a session of its own, waits (while it builds, less long than the test
+// waits for the shell) until `path` answers, prints the answer and stops the server and all it started.
+std::string Served(const std::string& command, const std::string& path, int port, const fs::path& dir) {
+    const std::string p = std::to_string(port), log = "'" + (dir / "served.log").string() + "'";
+    return "setsid " + command + " --port " + p + " >" + log + " 2>&1 </dev/null &\n" +
+           "server=$!\n"
+           "trap 'kill -TERM -- -$server 2>/dev/null || true' EXIT\n"
+           "get() { exec 3<>/dev/tcp/127.0.0.1/" +
+           p + " && printf 'GET " + path +
+           " HTTP/1.0\\r\\n\\r\\n' >&3 && cat <&3; }\n"
+           "until page=$(get 2>/dev/null) && [ -n \"$page\" ]; do\n"
+           "  kill -0 $server 2>/dev/null || { cat " +
+           log +
+           "; echo 'the server ended'; exit 98; }\n"
+           "  [ $SECONDS -lt 270 ] || { cat " +
+           log +
+           "; echo 'no answer in 270 s'; exit 97; }\n"
+           "  sleep 0.2\n"
+           "done\n"
+           "cat " +
+           log + "; printf '%s\\n' \"$page\"\n";
+}
 
 // The short form of a written command, or "" with `problem` set when an edit no longer fits it.
 std::string ShortForm(const Way& w, std::string& problem) {
@@ -229,17 +279,22 @@ TEST(DocumentedCommands, EachRunsAsWritten) {
         std::string problem;
         const std::string command = ShortForm(w, problem);
         ASSERT_TRUE(problem.empty()) << problem;
+        const int port = w.serves.empty() ? 0 : FreePort();
+        ASSERT_TRUE(w.serves.empty() || port != 0) << "no free port";
         const fs::path dir = scratch / ("run" + std::to_string(++n));
         fs::create_directories(dir);
         // Exit code 99: the command ran, but what it should have left is not there.
-        const std::string script = "set -e\ncd '" + kSource.string() + "'\n" + w.before + "\n" + command +
-                                   "\n" + (w.after.empty() ? "" : "( " + w.after + " ) || exit 99\n");
+        const std::string script = "set -e\ncd '" + kSource.string() + "'\n" + w.before + "\n" +
+                                   (port ? Served(command, w.serves, port, dir) : command + "\n") +
+                                   (w.after.empty() ? "" : "( " + w.after + " ) || exit 99\n");
         const auto start = std::chrono::steady_clock::now();
         fm::test::Process run({"bash", "-c", script}, env, dir);
         const int code = run.Wait(300);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%6.1f s  %s\n", seconds, command.c_str());
+        std::printf(
+            "%6.1f s  %s%s\n", seconds, command.c_str(),
+            port ? (" --port " + std::to_string(port) + ", until " + w.serves + " answers").c_str() : "");
         const std::string output = run.Out() + run.Err();
         EXPECT_EQ(code, 0) << command << (code == 99 ? "\nthen failed: " + w.after : "") << "\n" << output;
         if (!w.shows.empty()) {

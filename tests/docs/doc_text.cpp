@@ -339,6 +339,60 @@ std::vector<std::string> ProgramsOfCpp(const std::string& text) {
     return programs;
 }
 
+std::vector<std::string> ProgramsOfJs(const std::string& text) {
+    std::vector<std::string> programs;
+    auto take = [&](const std::string& literal) {
+        const std::string w = FirstWord(literal);
+        if (!w.empty() && std::regex_match(w, std::regex("^[A-Za-z0-9_./+][A-Za-z0-9_./+-]*$")))
+            programs.push_back(w);
+    };
+    char last = '(';  // the last character of code that is not a blank: whether a '/' opens a regex
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else if (c == '/' && std::string("(,=:[!&|?{};").find(last) != std::string::npos) {
+            // A regular expression: to its closing '/', past escapes and [classes].
+            bool inClass = false;
+            for (++i; i < text.size() && (inClass || text[i] != '/') && text[i] != '\n'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+                else if (text[i] == '[')
+                    inClass = true;
+                else if (text[i] == ']')
+                    inClass = false;
+            }
+            last = 'x';
+        } else if (c == '\'' || c == '"' || c == '`') {
+            std::string literal;
+            bool cut = false;  // a template's text ends at its first ${
+            for (++i; i < text.size() && text[i] != c; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) {
+                    literal += text[++i];
+                } else if (c == '`' && text[i] == '$' && i + 1 < text.size() && text[i + 1] == '{') {
+                    cut = true;
+                    for (int depth = 0; i < text.size(); ++i) {
+                        if (text[i] == '{') ++depth;
+                        if (text[i] == '}' && --depth == 0) break;
+                    }
+                } else if (!cut) {
+                    literal += text[i];
+                }
+            }
+            take(literal);
+            last = 'x';
+        } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            last = c;
+        }
+    }
+    return programs;
+}
+
 std::vector<std::string> ProgramsOfCmake(const std::string& text) {
     std::vector<std::string> programs;
     static const std::regex command("\\bCOMMAND\\s+\"?([^\\s\")]+)");

@@ -35,6 +35,11 @@ std::vector<std::string> ProgramsOfShell(const std::string& text);
 // line ("readelf -d ").
 std::vector<std::string> ProgramsOfCpp(const std::string& text);
 
+// The first word of each string literal of a JavaScript text run by node: the programs it spawns
+// (execFileSync('sh', ...), a list of names to look for), as in C++. Regular expressions and the code
+// inside a template's ${...} are skipped.
+std::vector<std::string> ProgramsOfJs(const std::string& text);
+
 // The program after each COMMAND of a CMake text, and the NAMES of each find_program.
 std::vector<std::string> ProgramsOfCmake(const std::string& text);
 

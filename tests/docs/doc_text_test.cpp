@@ -99,6 +99,17 @@ TEST(DocText, TheProgramsOfTestsAndBuildFiles) {
         "REQUIRED)\n";
     EXPECT_EQ(ProgramsOfCmake(cmake), (Words{"appstreamcli", "fm_tool", "desktop-file-validate", "xdotool"}));
 
+    const std::string js = R"js(
+        // spawn('commented');
+        const {execFileSync} = require('child_process');
+        for (const name of ['fm-browser', "fm-other-browser"]) execFileSync('sh', ['-c', `command -v ${name}`]);
+        const half = a / 2, quote = /['"]/g, path = `${dir}/x`, json = `{"a": ${f('b c')}}`;
+        spawn(process.execPath, ['tests/web/x.js', "--headless"]);
+        /* execFileSync('xdotool') */
+    )js";
+    EXPECT_EQ(ProgramsOfJs(js),
+              (Words{"child_process", "fm-browser", "fm-other-browser", "sh", "command", "tests/web/x.js"}));
+
     // (Its first word is no program: the scan of this very file must not take the text for a call.)
     const std::string python =
         "from matplotlib import pyplot\nimport json\nimport os.path, sys\n    import numpy as np\n";

@@ -2,7 +2,9 @@
 // the documented commands run, and every module tools/balance imports, must come from a package that
 // scripts/packages names, from a package one of those depends on, or from what every fresh Debian has
 // (its essential packages, apt, git and ca-certificates). A tool found on this machine but missing there
-// fails here, before a fresh machine fails on it.
+// fails here, before a fresh machine fails on it. The packages marked "web" are installed only for the web
+// build (scripts/deps --web, which scripts/web and scripts/test run): what the rest calls comes from the
+// others.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@ const std::map<std::string, std::string> kNotCalls = {
 const std::map<std::string, std::vector<std::string>> kCalledBy = {
     {"cpack", {"file", "dpkg-shlibdeps", "strip"}},  // the .deb's library dependencies, its stripped binary
     {"xvfb-run", {"xauth"}},
+    {"dpkg-source", {"xz", "patch"}},  // Debian's source packages of the web build's libraries
 };
 
 std::string Output(const std::string& command) {
@@ -52,16 +55,41 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-// The packages scripts/deps installs.
-std::set<std::string> Listed() {
-    std::set<std::string> names;
+// The packages scripts/deps installs: `all` with --web, `native` without; a line of another shape is a
+// problem, as scripts/deps refuses it.
+struct Lists {
+    std::set<std::string> all, native;
+    std::vector<std::string> problems;
+};
+Lists Listed() {
+    Lists out;
     std::stringstream lines(ReadFile(kSource / "scripts" / "packages"));
+    int n = 0;
     for (std::string line; std::getline(lines, line);) {
+        ++n;
         std::stringstream words(line.substr(0, line.find('#')));
-        std::string name;
-        if (words >> name) names.insert(name);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() == 1) {
+            out.all.insert(w[0]);
+            out.native.insert(w[0]);
+        } else if (w.size() == 2 && w[0] == "web") {
+            out.all.insert(w[1]);
+        } else if (!w.empty()) {
+            out.problems.push_back("scripts/packages:" + std::to_string(n) +
+                                   ": one package a line, or \"web NAME\": " + line);
+        }
     }
-    return names;
+    return out;
+}
+
+// Whether a file runs only once scripts/deps --web has: the web build's own (a folder named web, scripts/web)
+// and the test command, which asks for them.
+bool WebOnly(const std::string& where) {
+    if (where == "scripts/web" || where == "scripts/test") return true;
+    for (const auto& part : fs::path(where))
+        if (part == "web") return true;
+    return false;
 }
 
 // What a fresh root with the listed packages has: from the essential packages, apt, git, ca-certificates
@@ -172,13 +200,15 @@ std::map<std::string, std::string> Owners(const std::set<std::string>& files) {
 }
 
 // Where each program is called ("a.cpp, b.sh"), from every file that the test command or a documented
-// command runs.
-std::map<std::string, std::string> Calls(std::map<std::string, std::string>& imports) {
+// command runs; in `native` the programs that something outside the web build calls.
+std::map<std::string, std::string> Calls(std::map<std::string, std::string>& imports,
+                                         std::set<std::string>& native) {
     std::map<std::string, std::string> calls;
-    auto add = [&](const std::vector<std::string>& programs, const std::string& where) {
+    auto add = [&](const std::vector<std::string>& programs, const std::string& where, bool web) {
         for (const std::string& p : programs) {
             std::string& w = calls[p];
             if (w.find(where) == std::string::npos) w += (w.empty() ? "" : ", ") + where;
+            if (!web) native.insert(p);
         }
     };
     auto scanScript = [&](const fs::path& file) {
@@ -187,12 +217,14 @@ std::map<std::string, std::string> Calls(std::map<std::string, std::string>& imp
         std::stringstream shebang(text.substr(2, text.find('\n') - 2));
         std::string interpreter, next;
         shebang >> interpreter >> next;
-        add({fs::path(interpreter).filename() == "env" ? next : interpreter}, where);
         const std::string name = fs::path(interpreter).filename() == "env" ? next : interpreter;
+        add({name}, where, WebOnly(where));
         if (name.find("python") != std::string::npos) {
             for (const std::string& m : ImportsOfPython(text)) imports.emplace(m, where);
+        } else if (name.find("node") != std::string::npos) {
+            add(ProgramsOfJs(text), where, WebOnly(where));
         } else {
-            add(ProgramsOfShell(text), where);
+            add(ProgramsOfShell(text), where, WebOnly(where));
         }
     };
     for (const char* tree : {"tests", "bench", "tools", "dist"}) {
@@ -200,10 +232,15 @@ std::map<std::string, std::string> Calls(std::map<std::string, std::string>& imp
             if (!e.is_regular_file()) continue;
             const fs::path& f = e.path();
             const std::string ext = f.extension().string(), where = fs::relative(f, kSource).string();
+            const bool web = WebOnly(where);
             if (f.filename() == "CMakeLists.txt" || ext == ".cmake") {
-                add(ProgramsOfCmake(ReadFile(f)), where);
+                add(ProgramsOfCmake(ReadFile(f)), where, web);
+            } else if (where == "tests/docs/packages_test.cpp") {
+                continue;  // this file: the programs it names are what it looks for, not calls
             } else if ((ext == ".cpp" || ext == ".h") && std::string(tree) != "tools") {
-                add(ProgramsOfCpp(ReadFile(f)), where);  // the tools' own sources run nothing
+                add(ProgramsOfCpp(ReadFile(f)), where, web);  // the tools' own sources run nothing
+            } else if (ext == ".js" && std::string(tree) != "dist") {
+                add(ProgramsOfJs(ReadFile(f)), where, web);  // run by node (dist's run in the page)
             } else if (ext.empty() && access(f.c_str(), X_OK) == 0) {
                 scanScript(f);
             }
@@ -212,17 +249,23 @@ std::map<std::string, std::string> Calls(std::map<std::string, std::string>& imp
     // The scripts a developer runs, but not the ones that make the fresh root: those run on the machine.
     for (const auto& e : fs::directory_iterator(kSource / "scripts"))
         if (e.path().filename() != "fresh-test" && access(e.path().c_str(), X_OK) == 0) scanScript(e.path());
-    add(ProgramsOfCmake(ReadFile(kSource / "CMakeLists.txt")), "CMakeLists.txt");
+    add(ProgramsOfCmake(ReadFile(kSource / "CMakeLists.txt")), "CMakeLists.txt", false);
 
     std::vector<std::string> problems;
-    for (const Command& c : DocumentedCommands(kSource, problems)) add(ProgramsOfShell(c.text), c.where);
+    for (const Command& c : DocumentedCommands(kSource, problems)) {
+        const std::string first = c.text.substr(0, c.text.find(' '));
+        add(ProgramsOfShell(c.text), c.where, WebOnly(first));
+    }
     for (bool more = true; more;) {
         more = false;
         for (const auto& [caller, called] : kCalledBy)
             if (calls.count(caller))
                 for (const std::string& p : called)
-                    if (calls[p].find(caller) == std::string::npos) {
-                        calls[p] += (calls[p].empty() ? "" : ", ") + caller + " (" + calls[caller] + ")";
+                    if (calls[p].find(caller) == std::string::npos ||
+                        (native.count(caller) && !native.count(p))) {
+                        if (calls[p].find(caller) == std::string::npos)
+                            calls[p] += (calls[p].empty() ? "" : ", ") + caller + " (" + calls[caller] + ")";
+                        if (native.count(caller)) native.insert(p);
                         more = true;
                     }
     }
@@ -230,19 +273,29 @@ std::map<std::string, std::string> Calls(std::map<std::string, std::string>& imp
 }
 
 TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
-    const std::set<std::string> listed = Listed();
-    for (const std::string& p : listed) {
+    const Lists listed = Listed();
+    for (const std::string& p : listed.problems) ADD_FAILURE() << p;
+    for (const std::string& p : listed.all) {
         const std::string status = Output("dpkg-query -W -f='${db:Status-Status}' " + Quote(p) + " 2>&1");
         EXPECT_EQ(status, "installed")
-            << "scripts/packages names " << p << ", which is not installed: run scripts/deps";
+            << "scripts/packages names " << p << ", which is not installed: run scripts/deps --web";
     }
-    const std::set<std::string> brought = Brought(listed);
+    const std::set<std::string> brought = Brought(listed.all), broughtNative = Brought(listed.native);
     ASSERT_TRUE(brought.count("dpkg") && brought.count("cmake")) << "dpkg-query gave no packages";
+    ASSERT_TRUE(brought.count("nodejs") && !broughtNative.count("chromium"))
+        << "the web packages are not told apart";
 
     std::map<std::string, std::string> imports;
-    const std::map<std::string, std::string> calls = Calls(imports);
-    for (const char* sure : {"Xvfb", "xdotool", "readelf", "dpkg-deb", "cmake", "cpack", "file", "awk"})
+    std::set<std::string> native;
+    const std::map<std::string, std::string> calls = Calls(imports, native);
+    for (const char* sure : {"Xvfb", "xdotool", "readelf", "dpkg-deb", "cmake", "cpack", "file", "awk",
+                             "emcc", "node", "chromium", "oggenc", "dpkg-source", "xz", "patch", "apt-get"})
         EXPECT_TRUE(calls.count(sure)) << sure << " is called, but the scan did not find it";
+    for (const char* webOnly : {"emcc", "chromium", "oggenc"})
+        EXPECT_FALSE(native.count(webOnly))
+            << webOnly << " is the web build's alone, but counts as called outside it";
+    EXPECT_TRUE(native.count("Xvfb") && native.count("cpack"))
+        << "the native build's calls count as the web's";
     EXPECT_TRUE(imports.count("matplotlib")) << "tools/balance draws with matplotlib";
 
     std::map<std::string, std::string> located;  // program: its file
@@ -285,6 +338,11 @@ TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
         EXPECT_TRUE(brought.count(owned->second))
             << where << " calls " << program << " (" << file << ") from " << owned->second << ": add "
             << owned->second << " to scripts/packages";
+        EXPECT_TRUE(!native.count(program) || !brought.count(owned->second) ||
+                    broughtNative.count(owned->second))
+            << where << " calls " << program << " (" << file << ") from " << owned->second
+            << ", a package that scripts/packages marks \"web\" and so installs only with --web, which not "
+               "everything that calls it runs after: take the \"web\" off its line";
     }
 
     for (const auto& [module, where] : imports) {
@@ -295,7 +353,7 @@ TEST(Packages, EveryProgramCalledComesFromAListedPackage) {
         }
         if (o->second == "built-in" || o->second == "frozen") continue;
         const auto owned = owners.find(o->second);
-        EXPECT_TRUE(o->second != "-" && owned != owners.end() && brought.count(owned->second))
+        EXPECT_TRUE(o->second != "-" && owned != owners.end() && broughtNative.count(owned->second))
             << where << " imports " << module << " (" << (o->second == "-" ? "not installed" : o->second)
             << (owned == owners.end() ? "" : ", from " + owned->second)
             << "): add its package to scripts/packages";
