@@ -20,6 +20,7 @@
 #include "content/demo_scene.h"
 #include "content/mission.h"
 #include "content/scenes.h"
+#include "core/comfort.h"
 #include "core/state_dump.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -41,6 +42,15 @@ int BadCommandLine(const std::string& why) {
 }
 
 // prefs.json in SDL's per-user preference folder; empty (a store in memory) when there is none.
+void Put(fm::PreferencesStore& store, const std::string& key, const fm::PreferencesStore::Value& value) {
+    if (const int* i = std::get_if<int>(&value))
+        store.SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(value));
+}
+
 std::string PlayerPrefsFile() {
     char* dir = SDL_GetPrefPath("ForwardMarch", "forward-march");
     if (!dir) {
@@ -248,18 +258,16 @@ std::optional<int> AppRun::Preferences() {
                              : setup_.saves == Saves::PlayerFile ? PlayerPrefsFile()
                                                                  : std::string();
     prefs_ = std::make_unique<fm::PreferencesStore>(file);
-    auto startFrom = [this](const auto& saves) {  // key and value pairs
-        for (const auto& [key, value] : saves) {
-            if (const int* i = std::get_if<int>(&value))
-                prefs_->SetInt(key, *i);
-            else if (const float* f = std::get_if<float>(&value))
-                prefs_->SetFloat(key, *f);
-            else
-                prefs_->SetString(key, std::get<std::string>(value));
-        }
-        prefs_->Save();
+    // The comfort settings' own store beside the save, kept and filled the same way.
+    comfort_ = std::make_unique<fm::PreferencesStore>(Comfort::FileBeside(file));
+    auto startFrom = [](fm::PreferencesStore& store, const auto& saves) {  // key and value pairs
+        for (const auto& [key, value] : saves) Put(store, key, value);
+        store.Save();
     };
-    if (setup_.saves == Saves::Recorded) startFrom(setup_.recordedSaves);
+    if (setup_.saves == Saves::Recorded) {
+        startFrom(*prefs_, setup_.recordedSaves);
+        startFrom(*comfort_, setup_.recordedComfort);
+    }
     if (setup_.saves == Saves::FromFile) {
         const std::string& from = setup_.options.autoplayFrom;
         std::error_code missing;
@@ -267,8 +275,9 @@ std::optional<int> AppRun::Preferences() {
             return BadCommandLine("--autoplay-from: there is no file " + fm::Quoted(from));
         const fm::PreferencesStore saved(from);  // read, never written
         if (!saved.LoadNote().empty()) fm::Report("preferences store", saved.LoadNote());
-        startFrom(saved.Values());
+        startFrom(*prefs_, saved.Values());
     }
+    Comfort::Use(*comfort_);
     return std::nullopt;
 }
 
@@ -282,6 +291,7 @@ std::optional<int> AppRun::Drivers() {
                      .adverts = setup_.adverts,
                      .screen = backend_->ScreenSize(),
                      .saves = prefs_->Values(),
+                     .comfort = comfort_->Values(),
                      .assets = o.assets,
                      .mission = o.mission});
     fm::HeadlessBackend* headless = headless_;
@@ -361,6 +371,7 @@ int AppRun::ExitCode() {
     const AppOptions& o = setup_.options;
     fm::PreferencesStore& prefs = *prefs_;
     if (prefs.Changed()) prefs.Save();  // the run's last save
+    if (comfort_->Changed()) comfort_->Save();  // a comfort setting whose save failed gets one more try
     recorder_.Finish();
     if (o.frameStats) {
         stats_.Profiled(engine_->profile().Last());

@@ -82,6 +82,7 @@ class AppRun {
     fm::SdlBackend* window_ = nullptr;  // the back end, when it is a window's
     fm::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<fm::PreferencesStore> prefs_;
+    std::unique_ptr<fm::PreferencesStore> comfort_;  // the comfort settings' store, beside the save
     std::unique_ptr<SessionBackend> session_;
     std::unique_ptr<fm::Engine> engine_;
     std::unique_ptr<fm::Autoplay> bot_;

@@ -40,6 +40,7 @@ void AppSetup::TakeRecording(const ScriptOptions& r) {
         if (o.prefs.empty()) {
             saves = Saves::Recorded;
             recordedSaves = r.saves;
+            recordedComfort = r.comfort;
         }
     }
 }

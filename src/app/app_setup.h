@@ -34,6 +34,7 @@ struct AppSetup {
     };
     Saves saves = Saves::PlayerFile;
     std::vector<std::pair<std::string, fm::PreferencesStore::Value>> recordedSaves;
+    std::vector<std::pair<std::string, fm::PreferencesStore::Value>> recordedComfort;  // its `comfort` lines
     bool recordedTime = false;  // a recording replays: its frames last what it says, else 1/60 s
 
     std::filesystem::path captureFolder;  // where F12's screenshots and F9's recordings go

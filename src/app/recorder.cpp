@@ -41,6 +41,21 @@ std::string KeyName(const std::string& key) {
     return plain ? key : JsonQuoted(key);
 }
 
+// One `save` or `comfort` line per key of a store.
+std::string KeyLines(const char* verb, const std::map<std::string, fm::PreferencesStore::Value>& keys) {
+    std::string out;
+    for (const auto& [key, value] : keys) {
+        out += std::string(verb) + " " + JsonQuoted(key);
+        if (const int* i = std::get_if<int>(&value))
+            out += " int " + std::to_string(*i) + "\n";
+        else if (const float* f = std::get_if<float>(&value))
+            out += " float " + Shortest(*f) + "\n";  // the float's own shortest text: it reads back exactly
+        else
+            out += " string " + JsonQuoted(std::get<std::string>(value)) + "\n";
+    }
+    return out;
+}
+
 std::string Point(const char* verb, fm::Vec2 p) {
     return std::string(verb) + " " + Shortest(p.x) + " " + Shortest(p.y) + "\n";
 }
@@ -62,16 +77,8 @@ void Recorder::Begin(const Start& start) {
     header += std::string("adverts ") + (start.adverts ? "house" : "none") + "\n";
     header += "screen " + Shortest(static_cast<long>(start.screen.x)) + " " +
               Shortest(static_cast<long>(start.screen.y)) + "\n";
-    for (const auto& [key, value] : start.saves) {
-        header += "save " + JsonQuoted(key);
-        if (const int* i = std::get_if<int>(&value))
-            header += " int " + std::to_string(*i) + "\n";
-        else if (const float* f = std::get_if<float>(&value))
-            header +=
-                " float " + Shortest(*f) + "\n";  // the float's own shortest text: it reads back exactly
-        else
-            header += " string " + JsonQuoted(std::get<std::string>(value)) + "\n";
-    }
+    header += KeyLines("save", start.saves);
+    header += KeyLines("comfort", start.comfort);
     Write(header);  // to the file --record opened, and kept for F9
 }
 

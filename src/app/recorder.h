@@ -24,6 +24,7 @@ class Recorder {
         bool adverts = true;  // the house advert; false: none
         fm::Vec2 screen;      // pixels
         std::map<std::string, fm::PreferencesStore::Value> saves;
+        std::map<std::string, fm::PreferencesStore::Value> comfort;  // the comfort settings' store
         std::string assets;  // --assets, when given: a replay needs the same content
         int mission = -1;    // --mission, when given: a replay needs it too
     };

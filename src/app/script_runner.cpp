@@ -182,6 +182,7 @@ const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
     {"scene", Kind::Quit, &ScriptRunner::TakeScene, "the name of a scene, such as scene Loader", true, true},
     {"adverts", Kind::Quit, &ScriptRunner::TakeAdverts, "house or none", true, true},
     {"save", Kind::Quit, &ScriptRunner::TakeSave, "a key in quotes, a type and a value", true, true},
+    {"comfort", Kind::Quit, &ScriptRunner::TakeSave, "a key in quotes, a type and a value", true, true},
 };
 
 std::vector<ScriptRunner::VerbName> ScriptRunner::Verbs() {
@@ -265,6 +266,7 @@ bool ScriptRunner::Load(const std::string& file, std::string& error, bool& unrea
     if (commands_.capacity() - commands_.size() > commands_.size() / 8) commands_.shrink_to_fit();
     decltype(interned_)().swap(interned_);  // only loading looks texts and keys up
     decltype(savedKeys_)().swap(savedKeys_);
+    decltype(comfortKeys_)().swap(comfortKeys_);
     return true;
 }
 
@@ -536,7 +538,7 @@ bool ScriptRunner::TakeSave(const Verb& v, const Words& w, std::string& why) {
     const size_t blank = tail.find_first_of(" \t");
     const std::string_view type = tail.substr(0, blank);
     const std::string_view value = blank == std::string_view::npos ? "" : Trim(tail.substr(blank));
-    const std::string named = "save \"" + key + "\"";
+    const std::string named = std::string(v.name) + " \"" + key + "\"";
     fm::PreferencesStore::Value saved;
     if (type == "int") {
         int i = 0;
@@ -564,11 +566,12 @@ bool ScriptRunner::TakeSave(const Verb& v, const Words& w, std::string& why) {
         return false;
     }
     // Each key once, looked up as it comes: a save of 220 000 keys is read in a blink, not in a minute.
-    if (!savedKeys_.insert(key).second) {
+    const bool comfort = std::string_view(v.name) == "comfort";  // a comfort setting, or a key of the save
+    if (!(comfort ? comfortKeys_ : savedKeys_).insert(key).second) {
         why = named + " is given twice";
         return false;
     }
-    options_.saves.emplace_back(std::move(key), std::move(saved));
+    (comfort ? options_.comfort : options_.saves).emplace_back(std::move(key), std::move(saved));
     return true;
 }
 

@@ -27,6 +27,7 @@
 //                     saved progress of its `save` lines, kept in memory (unless --prefs names a file)
 //   seed N | lang CODE | scene NAME | adverts house|none | screen W H (the size to start with)
 //   save "KEY" int|float|string VALUE                 one key of the saved progress (a string in JSON)
+//   comfort "KEY" int|float|string VALUE              one comfort setting, the same way (core/comfort.h)
 //
 // `#` starts a comment. A line that cannot run stops the program with its number and why; so does a file
 // that is not text, has a line longer than kMaxLine bytes, is a recording cut short, or has frame numbers
@@ -54,7 +55,7 @@ class SceneObject;
 }  // namespace fm
 
 // What a script says of the run it wants: a recording's seed, language, first scene, adverts, screen size
-// and saved progress.
+// saved progress and comfort settings.
 struct ScriptOptions {
     bool recording = false;
     std::optional<uint64_t> seed;
@@ -62,6 +63,7 @@ struct ScriptOptions {
     std::optional<bool> adverts;     // house (true) or none
     std::optional<fm::Vec2> screen;  // pixels
     std::vector<std::pair<std::string, fm::PreferencesStore::Value>> saves;
+    std::vector<std::pair<std::string, fm::PreferencesStore::Value>> comfort;
 };
 
 // What a script does beyond the engine's input queue; main wires these to the session's back end.
@@ -195,6 +197,7 @@ class ScriptRunner {
     std::vector<Wait> waits_;
     std::unordered_map<std::string, uint32_t> interned_;  // while loading: texts_ by text
     std::unordered_set<std::string> savedKeys_;           // while loading: the keys of `save` lines
+    std::unordered_set<std::string> comfortKeys_;         // and of `comfort` lines
     uint32_t line_ = 0;                                   // while loading: the line being read
     size_t next_ = 0;
     int64_t waitFrames_ = 0;

@@ -73,6 +73,27 @@ TEST_F(Replays, ARecordedRunReplaysToTheSameStateAndRecordsItselfAlike) {
         EXPECT_NE(session.find(line), std::string::npos) << line << " is not in\n" << session;
 }
 
+TEST_F(Replays, ARecordingCarriesTheComfortSettingsAndTheReplayPlaysWithThem) {
+    Write("prefs.json", kTutorialWon);
+    Write("prefs.comfort.json", R"({"leftHanded": 1, "screenShake": 0})");
+    Write("short.txt", "wait-scene Map 10\nquit\n");
+    Result r = Run({"--script", "short.txt", "--record", "session.txt", "--dump-state", "a.json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json("a.json")["comfort"]["leftHanded"], true) << "read from beside the save --prefs names";
+    const std::string session = Read("session.txt");
+    for (const char* line : {"\ncomfort \"leftHanded\" int 1\n", "\ncomfort \"screenShake\" int 0\n"})
+        EXPECT_NE(session.find(line), std::string::npos) << line << " is not in\n" << session;
+
+    fs::remove(At("prefs.comfort.json"));
+    r = Run({"--script", "session.txt", "--dump-state", "b.json"}, false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json("b.json")["comfort"]["leftHanded"], true);
+    EXPECT_EQ(Json("b.json")["comfort"]["screenShake"], false);
+    EXPECT_EQ(Json("b.json")["stateHash"], Json("a.json")["stateHash"]);
+    EXPECT_FALSE(fs::exists(At("prefs.comfort.json"))) << "a replay keeps them in memory";
+    EXPECT_FALSE(fs::exists(At("home/data")));
+}
+
 TEST_F(Replays, TheSameSeedAndScriptRepeatAndAnotherSeedDoesNot) {
     const std::string mid =
         "wait-scene Map 10\npress ScreenMap.StartLevel\nwait-scene Stage_1 10\n"
