@@ -28,7 +28,10 @@
     CLIP(HeroGrenadeExplosion, "17_hero_grenade_explosion.wav") \
     CLIP(EnemyMachineGun1, "18_enemy_mg_1.wav")                 \
     CLIP(EnemyMachineGun2, "19_enemy_mg_2.wav")                 \
-    CLIP(EnemyMachineGun3, "20_enemy_mg_3.wav")
+    CLIP(EnemyMachineGun3, "20_enemy_mg_3.wav")                 \
+    CLIP(MissionWon, "21_mission_won.wav")                      \
+    CLIP(MissionLost, "22_mission_lost.wav")                    \
+    CLIP(MissionLeft, "23_mission_left.wav")
 
 // A sound id by what it is: `SM->PlaySound(Sound::Click)`.
 enum class Sound : int {

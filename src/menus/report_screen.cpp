@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "audio/sound_manager.h"
 #include "battle/level_manager.h"
+#include "battle/player.h"
 #include "core/campaign.h"
 #include "core/game_manager.h"
 #include "core/texts.h"
@@ -45,13 +47,36 @@ bool CountStep(GameManager& gm, int maxExp, int stepExp) {
     return true;
 }
 
+constexpr int kSoundWon = 21, kSoundLost = 22, kSoundLeft = 23;
+
 }  // namespace
+
+MissionOutcome OutcomeOf(const GameManager& gm) {
+    if (gm.isStageComplete) return MissionOutcome::Won;
+    if (gm.player && !gm.player->isAlive) return MissionOutcome::Lost;
+    return MissionOutcome::Left;
+}
+
+int OutcomeSound(MissionOutcome outcome) {
+    switch (outcome) {
+        case MissionOutcome::Won:
+            return kSoundWon;
+        case MissionOutcome::Lost:
+            return kSoundLost;
+        default:
+            return kSoundLeft;
+    }
+}
 
 void ReportScreen::OnShown() {
     GM = GameManager::instance;
     color.a = 0;
     ScaleX(panel, scalePanelVec2);
+    shownAt = fm::Time::unscaledTime();
     if (!GM) return;
+    outcome = OutcomeOf(*GM);
+    // The priority channel: the shots still sounding in the battle cannot cut it off.
+    if (SoundManager::instance) SoundManager::instance->PlaySuperSound(OutcomeSound(outcome));
     Set(stageNum, std::to_string(GM->curLevel + 1));
     int percent = 0;
     if (GM->max_enemies != 0)
@@ -164,6 +189,7 @@ void ReportScreen::Blink() {
 
 void ReportScreen::OnPress() {
     if (!isEnd || !GM) return;
+    if (fm::Time::unscaledTime() - shownAt < kTapGuard) return;
     fm::Time::SetTimeScale(1);
     if (GM->LM) GM->LM->Free_level();
     GM->TransitionToScene(GM->curLevel < kMissionCount ? "Map" : "End", 0.5f);

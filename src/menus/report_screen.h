@@ -6,6 +6,8 @@
 // report opens, so quitting during the count loses nothing of the mission.
 //
 // Everything here is counted in frames: after a quit from the pause screen the time scale is still 0.
+// Beside the documents' report it tells how the mission ended (won, lost, left) with a call of its own,
+// and it takes no tap in its first second: a press meant for the battle must not dismiss it unread.
 #pragma once
 
 #include "platform/math.h"
@@ -17,6 +19,12 @@ class UIText;
 }  // namespace fm
 
 class GameManager;
+
+// How a mission ended: past the end line, fallen, or left from the pause screen.
+enum class MissionOutcome { Won, Lost, Left };
+MissionOutcome OutcomeOf(const GameManager& gm);
+// The report's call for each outcome, by sound id.
+int OutcomeSound(MissionOutcome outcome);
 
 class ReportScreen : public fm::Script {
   public:
@@ -40,11 +48,16 @@ class ReportScreen : public fm::Script {
     fm::Ref<fm::SceneObject> line;  // the experience bar: its local x scale is the filled share 0..1
     fm::Vec2 scaleVec2{0, 1};
     fm::Vec2 scalePanelVec2{0, 1};
-    bool isEnd = false;    // the count is done: a press leaves the report
-    bool isColor = false;  // the tap label is fading out
-    int state = 0;         // 0 unfold, 1 count experience, 2 wait for a tap
-    int maxExp = 0;        // experience that completes the current hero level
-    int stepExp = 0;       // experience moved per frame
+    bool isEnd = false;                             // the count is done: a press leaves the report
+    bool isColor = false;                           // the tap label is fading out
+    int state = 0;                                  // 0 unfold, 1 count experience, 2 wait for a tap
+    int maxExp = 0;                                 // experience that completes the current hero level
+    int stepExp = 0;                                // experience moved per frame
+    MissionOutcome outcome = MissionOutcome::Left;  // found when the report is shown
+    float shownAt = 0;                              // unscaled seconds, when the report was shown
+
+    // A tap sooner than this after the report is shown is not taken: the finger was meant for the battle.
+    static constexpr float kTapGuard = 1.0f;
 
     // The opening steps, each time the report is shown.
     void OnShown() override;

@@ -17,13 +17,15 @@ struct AtMap : ::testing::Test {
     int plays() { return game.backend.silentAudio().plays(); }
 };
 
-TEST_F(AtMap, TheClipListHoldsTheTwentyOneSoundsInIdOrder) {
-    ASSERT_EQ(sm().audioArr.size(), 21u);
+TEST_F(AtMap, TheClipListHoldsEverySoundInIdOrder) {
+    ASSERT_EQ(sm().audioArr.size(), 24u);
     for (const auto& clip : sm().audioArr) ASSERT_NE(clip, nullptr) << "a clip is missing";
     EXPECT_EQ(sm().audioArr[0]->name, "00_menu_music.wav");
     EXPECT_EQ(sm().audioArr[3]->name, "03_click.wav");
     EXPECT_EQ(sm().audioArr[13]->name, "13_machine_gun_away.wav");
     EXPECT_EQ(sm().audioArr[20]->name, "20_enemy_mg_3.wav");
+    EXPECT_EQ(sm().audioArr[21]->name, "21_mission_won.wav");
+    EXPECT_EQ(sm().audioArr[23]->name, "23_mission_left.wav");
     EXPECT_TRUE(sm().musicSource->loop);
 }
 

@@ -64,7 +64,7 @@ TEST_P(BackKeyTest, PausesContinuesTapsTheReportAndClosesTheTutorial) {
     lm().OpenRepotr();
     Back();
     EXPECT_TRUE(Shown("report")) << "nothing until the count is done";
-    ASSERT_TRUE(CountDone());
+    ASSERT_TRUE(ReadyForTap());
     const uint64_t tapped = game.engine.clock().frame;
     gm().sceenName.clear();
     Back();

@@ -64,6 +64,7 @@ TEST_F(PauseTest, QuitEndsTheMissionOnTheReportAndKeepsTheMissionCounter) {
     EXPECT_EQ(gm().curLevel, 4);
     EXPECT_EQ(store.GetInt("total_money", -1), 100) << "the money is banked and saved";
     EXPECT_EQ(gm().herExp, 120);
+    ASSERT_TRUE(ReadyForTap());
     TapReport();
     EXPECT_EQ(timeScale(), 1.0f);
     ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Map"; }, 120));

@@ -2,6 +2,7 @@
 // levels and stars, the mission counter advanced only for a won mission, the save of all of it as the
 // report opens, and the tap that leaves for the map or the ending. All of it counted in frames, also
 // at time scale 0.
+#include "battle/player.h"
 #include "battle_fixture.h"
 #include "core/state_dump.h"
 #include "platform/ui.h"
@@ -156,6 +157,7 @@ TEST_F(ReportTest, AdvancesTheMissionOnlyWhenWonAndTheTapLeaves) {
         EXPECT_EQ(gm().curLevel, c.nextLevel);
         EXPECT_EQ(store.GetInt("curLevel", -1), c.nextLevel) << "saved";
         fm::Time::SetTimeScale(0);  // as after a quit from the pause screen
+        ASSERT_TRUE(ReadyForTap());
         TapReport();
         EXPECT_EQ(timeScale(), 1.0f);
         EXPECT_TRUE(gm().enemiesArr.empty());
@@ -166,6 +168,59 @@ TEST_F(ReportTest, AdvancesTheMissionOnlyWhenWonAndTheTapLeaves) {
         game.engine.LoadScene("Map");
         game.Frames(2);
     }
+}
+
+struct Ending {
+    const char* name;
+    MissionOutcome outcome;
+    const char* call;  // the clip the report opens with
+};
+
+class ReportOutcome : public ReportTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(ReportOutcome, SaysHowTheMissionEndedWithACallOfItsOwn) {
+    const Ending& c = GetParam();
+    Enter(3);
+    switch (c.outcome) {
+        case MissionOutcome::Won:
+            gm().isStageComplete = true;
+            lm().OpenRepotr();
+            break;
+        case MissionOutcome::Lost:  // he falls, runs off the view, and the report opens on its own
+            gm().player->Damage(100000);
+            ASSERT_TRUE(game.RunUntil([&] { return Shown("report"); }, 600));
+            break;
+        case MissionOutcome::Left:
+            game.Tap("BtnPause.Pause");
+            game.Tap("ScreeenPause.Quit");
+            break;
+    }
+    ASSERT_TRUE(Shown("report"));
+    EXPECT_EQ(report().outcome, c.outcome);
+    EXPECT_EQ(game.ClipOn(game.sm().super_channel), c.call);
+    EXPECT_TRUE(game.sm().super_channel->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, ReportOutcome,
+                         ::testing::Values(Ending{"won", MissionOutcome::Won, "21_mission_won.wav"},
+                                           Ending{"lost", MissionOutcome::Lost, "22_mission_lost.wav"},
+                                           Ending{"left", MissionOutcome::Left, "23_mission_left.wav"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportTest, TakesNoTapInItsFirstSecondSoAPressMeantForTheBattleDoesNotDismissIt) {
+    Enter(2);
+    lm().OpenRepotr();  // nothing to count: done in a dozen frames
+    ASSERT_TRUE(CountDone(30));
+    gm().sceenName.clear();
+    TapReport();  // the finger that was throwing a knife as the hero fell
+    EXPECT_EQ(gm().sceenName, "") << "dismissed unread";
+    EXPECT_TRUE(Shown("report"));
+    game.RunUntil([&] { return fm::Time::unscaledTime() - report().shownAt >= 0.9f; });
+    TapReport();
+    EXPECT_EQ(gm().sceenName, "");
+    ASSERT_TRUE(ReadyForTap());
+    TapReport();
+    EXPECT_EQ(gm().sceenName, "Map");
 }
 
 TEST_F(ReportTest, CaptionsFollowTheLanguage) {

@@ -53,6 +53,8 @@ const std::vector<ClipCase> kClips = [] {
         {nullptr, Kind::Effect, 0.3, 1.0},   {nullptr, Kind::Effect, 0.2, 0.8},
         {nullptr, Kind::Effect, 1.0, 3.0},   {nullptr, Kind::Effect, 0.3, 1.0},
         {nullptr, Kind::Effect, 0.3, 1.0},   {nullptr, Kind::Effect, 0.3, 1.0},
+        {nullptr, Kind::Effect, 1.5, 4.0},  // the report's calls: won, lost, left
+        {nullptr, Kind::Effect, 1.5, 4.0},   {nullptr, Kind::Effect, 1.0, 3.0},
     };
     for (size_t id = 0; id < clips.size() && id < kSoundFiles.size(); ++id) clips[id].file = kSoundFiles[id];
     return clips;

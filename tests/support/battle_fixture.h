@@ -92,6 +92,13 @@ struct BattleFixture : ::testing::Test {
     bool CountDone(int limit = 2000) {
         return game.RunUntil([&] { return report().isEnd; }, limit);
     }
+    // The count is done and the report's first second, in which it takes no tap, is over.
+    bool ReadyForTap(int limit = 2000) {
+        return CountDone(limit) &&
+               game.RunUntil(
+                   [&] { return fm::Time::unscaledTime() - report().shownAt >= ReportScreen::kTapGuard; },
+                   limit);
+    }
     // Copies of a pool list that are in use.
     static int InUse(const std::vector<fm::Ref<fm::SceneObject>>& list) {
         int n = 0;

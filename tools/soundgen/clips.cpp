@@ -34,6 +34,9 @@ std::span<const ClipRecipe> Clips() {
             {nullptr, [] { return EnemyMachineGun(0); }, false, 0.1},
             {nullptr, [] { return EnemyMachineGun(1); }, false, 0.1},
             {nullptr, [] { return EnemyMachineGun(2); }, false, 0.12},
+            {nullptr, [] { return OutcomeCall(0); }, false, 0.4},
+            {nullptr, [] { return OutcomeCall(1); }, false, 0.4},
+            {nullptr, [] { return OutcomeCall(2); }, false, 0.3},
         }};
         for (size_t i = 0; i < clips.size(); ++i) clips[i].fileName = kSoundFiles[i];
         return clips;

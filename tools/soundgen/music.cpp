@@ -279,4 +279,47 @@ Buffer BattleMusic() {
                        Reverb(1.0, 0.78, 5000.0));
 }
 
+Buffer OutcomeCall(int which) {
+    constexpr double kBpm = 132.0;
+    // Long enough that nothing rings past the end, so the clip never wraps round.
+    Loop brass(kBpm, 9), drums(kBpm, 9);
+    Rng rng(0x43414C4C + static_cast<uint64_t>(which));  // "CALL"
+    if (which == 0) {
+        const int rise[] = {60, 64, 67, 72};  // C E G C, then the held top note
+        for (int i = 0; i < 4; ++i) {
+            band::Brass(brass, i * 0.5, 0.45, rise[i], 0.9);
+            band::Brass(brass, i * 0.5, 0.45, rise[i] - 12, 0.5);
+        }
+        band::Brass(brass, 2.0, 2.5, 76, 1.0);
+        band::Brass(brass, 2.0, 2.5, 72, 0.7);
+        band::Brass(brass, 2.0, 2.5, 67, 0.6);
+        band::Tuba(brass, 2.0, 2.0, 48, 0.9);
+        for (int r = 0; r < 12; ++r) band::Snare(drums, r * 0.125 + 0.5, 0.25 + 0.04 * r, true, rng);
+        band::Kick(drums, 2.0, 1.0, true, rng);
+        band::Cymbal(drums, 2.0, 0.9, rng);
+    } else if (which == 1) {
+        const int fall[] = {67, 63, 62, 60};  // G E-flat D C: minor, sinking
+        const double at[] = {0, 0.75, 1.5, 2.25};
+        for (int i = 0; i < 4; ++i) band::Brass(brass, at[i], i == 3 ? 2.0 : 0.7, fall[i], 0.75);
+        band::Tuba(brass, 2.25, 2.0, 36, 0.9);
+        band::Tom(drums, 2.25, 1.0, 73.0);
+        band::Tom(drums, 2.75, 0.6, 65.0);
+    } else {
+        band::Brass(brass, 0.0, 0.9, 67, 0.7);
+        band::Brass(brass, 1.0, 1.6, 60, 0.7);
+        band::Snare(drums, 0.0, 0.4, false, rng);
+        band::Snare(drums, 1.0, 0.4, false, rng);
+    }
+    Buffer out = brass.Data();
+    const Buffer& d = drums.Data();
+    for (size_t i = 0; i < out.size(); ++i) out[i] += 0.8 * d[i];
+    Reverb room(1.1, 0.8, 4500.0);
+    for (double& v : out) v += 0.25 * room.Process(v);
+    // Trimmed after the last sound has died away.
+    size_t end = out.size();
+    while (end > 0 && std::abs(out[end - 1]) < 1e-4) --end;
+    out.resize(end);
+    return out;
+}
+
 }  // namespace fm::soundgen

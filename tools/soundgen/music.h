@@ -9,4 +9,9 @@ namespace fm::soundgen {
 Buffer MenuMusic();
 Buffer BattleMusic();
 
+// The calls that open the report, one per way a mission ends: 0 won (a major arpeggio climbing to a held
+// high note over a snare roll and a crash), 1 lost (a minor line falling onto a low drum), 2 left (two
+// plain bugle notes stepping down). Not loops: each rings out to silence.
+Buffer OutcomeCall(int which);
+
 }  // namespace fm::soundgen
