@@ -3,7 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "battle/number_layout.h"
+#include "battle/player.h"
+#include "core/comfort.h"
 #include "core/game_manager.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/tween.h"
@@ -28,13 +32,56 @@ void PopDamage::OnCreated() {
 
 void PopDamage::Init(int n) {
     object().SetActive(true);
-    if (txt) txt->text = "-" + std::to_string(n);
+    value = n;
+    shownAt = fm::Time::time();
+    Show();
     fm::Ref<PopDamage> self(this);
-    fm::Tweens::MoveY(object(), object().position().y + 1.0f, 1.0f)
+    fm::Tweens::MoveY(object(), object().position().y + number_layout::kRise, 1.0f)
         .SetEase(fm::Ease::OutQuint)
         .OnComplete([self] {
             if (self) self->Free();
         });
+}
+
+void PopDamage::Add(int n) {
+    value += n;
+    Show();
+}
+
+void PopDamage::Show() {
+    if (!txt) return;
+    txt->text = "-" + std::to_string(value);
+    const float k = Comfort::NumberScale();
+    txt->object().SetLocalScale({k, k, 1});
+}
+
+void PopDamage::OnFrame() {
+    fm::Vec3 at = object().position();
+    if (follow && follow->isAlive) at.x = follow->object().position().x + followX;
+    // Inside the view, from wherever the camera has gone meanwhile.
+    if (const fm::Camera* cam = fm::Camera::main()) {
+        const NumberView view = NumberViewOf(*cam);
+        const fm::Vec2 text = TextAt(), offset = text - at.XY();
+        const float riseLeft =
+            number_layout::kRise *
+            (1.0f - fm::Evaluate(fm::Ease::OutQuint, std::min((fm::Time::time() - shownAt) / 1.0f, 1.0f)));
+        const fm::Vec2 inside =
+            number_layout::Inside({at.x + offset.x, text.y}, Chars(), FontSize(), riseLeft, view);
+        at.x = inside.x - offset.x;
+    }
+    object().SetPosition(at);
+}
+
+fm::Vec2 PopDamage::TextAt() const {
+    return txt ? txt->object().position().XY() : object().position().XY();
+}
+
+int PopDamage::Chars() const {
+    return static_cast<int>(std::to_string(value).size()) + 1;
+}
+
+float PopDamage::FontSize() const {
+    return (txt ? txt->fontSize : number_layout::kFontSize) * Comfort::NumberScale();
 }
 
 void PopDamage::Free() {

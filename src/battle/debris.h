@@ -9,15 +9,32 @@
 #include "platform/render.h"
 
 class GameManager;
+class Player;
 
-// A number that floats up by one unit over a second of game time, then hides.
+// A number that floats up by one unit over a second of game time, then hides. It shows the sum of the
+// hits it has taken in (the pool adds a hit that lands on the same spot at once), keeps inside the view,
+// and a number of the hero's own keeps beside him as he walks.
 class PopDamage : public fm::Script {
   public:
     fm::Ref<fm::WorldText> txt;  // from its own object tree when it is created
+    int value = 0;               // what it shows
+    float shownAt = 0;           // game time it was handed out
+    fm::Ref<Player> follow;      // the hero, for his own numbers: they keep beside him while he stands
+    float followX = 0;           // its x from his
 
     void OnCreated() override;
+    void OnFrame() override;
     void Init(int n);
+    // Another hit taken into this number.
+    void Add(int n);
     void Free();
+    // Where its text is, world units.
+    fm::Vec2 TextAt() const;
+    int Chars() const;
+    float FontSize() const;
+
+  private:
+    void Show();
 };
 
 // A coin thrown up from a killed enemy; it flutters down to the ground line and lies there for the rest

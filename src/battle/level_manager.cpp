@@ -5,6 +5,7 @@
 
 #include "audio/sound_manager.h"
 #include "battle/player.h"
+#include "core/comfort.h"
 #include "core/game_manager.h"
 #include "core/scene_guard.h"
 #include "platform/engine.h"
@@ -51,7 +52,8 @@ void LevelManager::OnFrame() {
             isShake = false;
         }
     }
-    object().SetPosition(camPos);
+    // With screen shake off the shake still runs its course; the camera just does not move with it.
+    object().SetPosition(Comfort::Get().screenShake ? camPos : fm::Vec3{camPos.x, 0, camPos.z});
 }
 
 void LevelManager::HandOnHeroPosition() {

@@ -241,7 +241,7 @@ void Player::DamExplosion(int n) {
 
 void Player::Damage(int n) {
     cur_hp -= n;
-    if (GM && GM->pool) GM->pool->damage(object().position(), n);
+    if (GM && GM->pool) GM->pool->heroDamage(object().position(), n);
     if (cur_hp <= 0) {
         cur_hp = 0;
         if (isAlive) Fall();

@@ -3,6 +3,8 @@
 // table in assets/art/README.md.
 #include "content/battle_rigs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -31,7 +33,9 @@ constexpr Vec3 kTorso{0.01f, -0.16f, 0.01f};
 constexpr Vec3 kGun{0.65f, -0.05f, 0}, kGunArmBack{0.25f, -0.01f, 0.04f}, kGunArmFront{0.19f, -0.04f, -0.01f};
 constexpr Vec3 kMachine{0.61f, -0.06f, 0}, kMachineArmBack{0.26f, -0.08f, 0.04f},
     kMachineArmFront{0.09f, -0.10f, -0.01f};
-constexpr Vec3 kHpBack{-0.05f, 1.40f, -0.03f}, kHpFill{-0.49f, 1.40f, -0.04f};
+constexpr Vec3 kHpBack{-0.05f, 1.46f, -0.03f}, kHpFill{-0.49f, 1.46f, -0.04f};
+// His bar is drawn larger than an enemy's, and a little higher so that it clears his helmet.
+constexpr float kHeroBarScale = 1.35f;
 // Muzzles by weapon level, from the joint.
 constexpr Vec2 kGunMuzzle[] = {{0.66f, 0.01f}, {0.76f, 0.02f}, {0.88f, 0.02f}, {0.98f, 0.02f}};
 constexpr Vec2 kMachineMuzzle[] = {{0.92f, 0}, {1.06f, 0}, {1.18f, 0}, {1.32f, 0}};
@@ -53,6 +57,54 @@ Vec2 MuzzleAt(const Vec2 (&table)[N], int level) {
     return table[level < 0 ? 0 : level >= static_cast<int>(N) ? N - 1 : static_cast<size_t>(level)];
 }
 
+// How the hero looks beyond what his script drives: his bar turns red when his hit points run low, and
+// when he falls his figure topples backwards where he stood and lies there. His object goes on running
+// left off the view, as the battle's rules have it, to open the report; only the pictures stay behind.
+class HeroLook : public Script {
+  public:
+    Ref<Player> hero;
+    Ref<SceneObject> figure, bar;
+    Ref<SpriteRenderer> fill;
+    Ref<Animator> run;
+
+    static constexpr float kLow = 0.25f;  // of his hit points: the bar turns red below this
+    static constexpr float kToppleSeconds = 0.45f;
+    static constexpr float kLieAngle = 84.0f;  // degrees backwards, lying on his pack
+    static constexpr float kLieLift = 0.22f;
+
+    void OnFrame() override {
+        Player* p = hero.get();
+        if (!p || !figure) return;
+        const bool low = static_cast<float>(p->cur_hp) < kLow * static_cast<float>(p->max_hp);
+        if (fill && low != low_) fill->SetSprite(low ? "Battle/HpFillEnemy" : "Battle/HpFillHero");
+        low_ = low;
+        if (p->isAlive) return;
+        if (!fallen_) {
+            fallen_ = true;
+            fallX_ = object().position().x;
+            if (bar) bar->SetActive(false);
+            if (run) {  // his legs lie straight and still
+                run->enabled = false;
+                if (auto* legs = run->object().GetComponent<SpriteRenderer>())
+                    legs->SetSprite("Player/Legs/Stand");
+            }
+        }
+        fallTime_ += Time::deltaTime();
+        const float k = std::min(fallTime_ / kToppleSeconds, 1.0f);
+        // Accelerating as he goes over, with a small bounce on the ground.
+        const float bounce = k >= 1 ? 4.0f * std::exp(-8.0f * (fallTime_ - kToppleSeconds)) *
+                                          std::sin(18.0f * (fallTime_ - kToppleSeconds))
+                                    : 0.0f;
+        figure->SetLocalEulerAngles({0, 0, kLieAngle * k * k - std::abs(bounce)});
+        // Lying, his pack and helmet rest on the ground rather than in it.
+        figure->SetLocalPosition({fallX_ - object().position().x, -kHeroSoles + kLieLift * k, 0});
+    }
+
+  private:
+    bool fallen_ = false, low_ = false;
+    float fallX_ = 0, fallTime_ = 0;
+};
+
 }  // namespace
 
 Player& BuildHero(Vec3 at) {
@@ -69,16 +121,19 @@ Player& BuildHero(Vec3 at) {
     const int gunLevel = gm ? UpgradeLevel(gm->upgradeArr, Slot::Gun) : 0,
               machineLevel = gm ? UpgradeLevel(gm->upgradeArr, Slot::MachineGun) : 0;
 
-    SceneObject& legStop = Part("legStop", root, kLegs);
+    // Every picture hangs on the figure, whose origin is at his soles: it is what falls when he does.
+    SceneObject& figure = Part("figure", root, {0, -kHeroSoles, 0});
+    const auto up = [](Vec3 v) { return Vec3{v.x, v.y + kHeroSoles, v.z}; };
+    SceneObject& legStop = Part("legStop", figure, up(kLegs));
     Picture(legStop, "Player/Legs/Stand");
-    SceneObject& legRun = Part("legRun", root, kLegs);
+    SceneObject& legRun = Part("legRun", figure, up(kLegs));
     Picture(legRun, "Player/Legs/Run_0");
     auto& run = legRun.AddComponent<Animator>();
     run.states["Run"] = RunCycle();
     run.defaultState = "Run";
     legRun.SetActive(false);  // he stands until his first step
 
-    SceneObject& body = Part("body", root, kJoint);
+    SceneObject& body = Part("body", figure, up(kJoint));
     p.back = Picture(Part("back", body, kBack), "");
 
     SceneObject& bodyGun = Part("bodyGun", body, {});
@@ -89,7 +144,7 @@ Player& BuildHero(Vec3 at) {
     Picture(Part("armFront", bodyGun, kGunArmFront), "Player/Arms/GunFront");
     const Vec2 gunMuzzle = MuzzleAt(kGunMuzzle, gunLevel);
     p.lineGun = FlashLine(Part("lineGun", bodyGun, {0, 0, -0.02f}), gunMuzzle);
-    MuzzleFlash(bodyGun, gunMuzzle, -0.02f, false);
+    GateFlash(root, MuzzleFlash(bodyGun, gunMuzzle, -0.02f, false));
     auto& gunAnim = bodyGun.AddComponent<Animator>();
     gunAnim.states["ShotGun"] =
         Shot({.length = 0.15f, .kick = -0.05f, .turn = 6, .peak = 0.03f, .home = 0.12f, .flashOut = 0.06f},
@@ -104,16 +159,25 @@ Player& BuildHero(Vec3 at) {
     Picture(Part("armFront", bodyMachine, kMachineArmFront), "Player/Arms/MachineFront");
     const Vec2 machineMuzzle = MuzzleAt(kMachineMuzzle, machineLevel);
     p.lineMachine = FlashLine(Part("lineMachine", bodyMachine, {0, 0, -0.02f}), machineMuzzle);
-    MuzzleFlash(bodyMachine, machineMuzzle, -0.02f, false);
+    GateFlash(root, MuzzleFlash(bodyMachine, machineMuzzle, -0.02f, false));
     auto& machineAnim = bodyMachine.AddComponent<Animator>();
     machineAnim.states["ShotMachine"] =
         Shot({.length = 0.08f, .kick = -0.03f, .turn = 0, .peak = 0.02f, .home = 0.06f, .flashOut = 0.04f},
              {{"machine", kMachine}, {"armFront", kMachineArmFront}, {"armBack", kMachineArmBack}});
     p.animationMachine = machineAnim;
 
-    Picture(Part("hpBack", root, kHpBack), "Battle/HpBack");
-    SceneObject& fill = Part("lineHp", root, kHpFill);
-    Picture(fill, "Battle/HpFillHero");
+    SceneObject& bar = Part("hpBar", figure, up(kHpBack));
+    bar.SetLocalScale({kHeroBarScale, kHeroBarScale, 1});
+    Picture(Part("hpBack", bar, {}), "Battle/HpBack");
+    SceneObject& fill = Part("lineHp", bar, kHpFill - kHpBack);
+    SpriteRenderer& fillPicture = Picture(fill, "Battle/HpFillHero");
+
+    auto& look = root.AddComponent<HeroLook>();
+    look.hero = p;
+    look.figure = figure;
+    look.bar = bar;
+    look.fill = fillPicture;
+    look.run = run;
 
     p.body = body;
     p.bodyGun = bodyGun;
@@ -137,11 +201,12 @@ class TextShadow : public Script {
     }
 };
 
-Template Number(const char* name, Color color, float size) {
-    return Template{[name, color, size]() -> SceneObject& {
+// A number's text `text` above its object (an enemy's centre, or the hero's hip).
+Template Number(const char* name, Color color, float size, Vec2 text = {0, 1.1f}) {
+    return Template{[name, color, size, text]() -> SceneObject& {
         SceneObject& o = Engine::Current().CreateObject(name);
         o.AddComponent<PopDamage>();
-        SceneObject& t = Part("text", o, {0, 1.1f, -2});
+        SceneObject& t = Part("text", o, {text.x, text.y, -2});
         auto& w = t.AddComponent<WorldText>();
         w.fontSize = size;
         w.color = color;
@@ -165,8 +230,14 @@ SceneObject& Piece(const char* name, const std::string& sprite, float lift) {
 
 }  // namespace
 
+// Damage dealt is gold, damage taken red: they never read alike.
 Template DamageNumberTemplate() {
-    return Number("damageNum", palette::kRedLight, 0.45f);
+    return Number("damageNum", palette::kGoldLight, 0.45f);
+}
+
+// In front of his chest, below his bar and clear of its right end: it never covers the bar.
+Template HeroNumberTemplate() {
+    return Number("heroNum", palette::kHurt, 0.5f, {1.3f, 0.3f});
 }
 
 Template CritNumberTemplate() {

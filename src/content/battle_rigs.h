@@ -15,6 +15,7 @@ namespace fm {
 Player& BuildHero(Vec3 at);
 
 Template DamageNumberTemplate();
+Template HeroNumberTemplate();
 Template CritNumberTemplate();
 Template BoneTemplate();
 Template CoinTemplate();

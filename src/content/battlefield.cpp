@@ -179,6 +179,7 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     p.bonePref = BoneTemplate();
     p.moneyPref = CoinTemplate();
     p.scullPref = SkullTemplate();
+    p.heroNum = HeroNumberTemplate();
 
     SceneObject& hud = Hud(lm);
     BuildThrowButtons(hud);

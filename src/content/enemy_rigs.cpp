@@ -2,6 +2,7 @@
 // units from the parent part, z from the enemy's own.
 #include "content/enemy_rigs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -9,7 +10,9 @@
 
 #include "battle/debris.h"
 #include "content/area_kinds.h"
+#include "core/palette.h"
 #include "content/rig_parts.h"
+#include "core/comfort.h"
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
@@ -108,7 +111,7 @@ class Flinch : public Script {
 
     void OnFrame() override {
         if (!enemy) return;
-        if (enemy->curLife < last_ && seen_) {
+        if (enemy->curLife < last_ && seen_ && Comfort::Get().flashes) {
             until_ = Time::time() + kFor;
             Tint(kTint);
         } else if (tinted_ && Time::time() >= until_) {
@@ -127,6 +130,53 @@ class Flinch : public Script {
     int last_ = 0;
     float until_ = 0;
     bool tinted_ = false, seen_ = false;
+};
+
+// A gun's shot drawn as a tracer: a short streak from the muzzle to where enemies aim at the hero, so the
+// player sees who is shooting at him. A shot is told by the attack timer moving on while the enemy fights
+// (its first arming, at activation, is no shot).
+class ShotTrace : public Script {
+  public:
+    Ref<E_Base> enemy;
+    Ref<SceneObject> muzzle;
+    Ref<LineRenderer> line;
+    static constexpr float kFor = 0.14f;  // seconds, from leaving the muzzle to fading at the hero
+    static constexpr float kHead = 0.7f;  // of that time the head takes to get there
+    static constexpr float kZ = -5.5f;    // in front of the hero and the enemies
+
+    void OnFrame() override {
+        E_Base* e = enemy.get();
+        const GameManager* gm = GameManager::instance;
+        if (!e || !line || !muzzle || !gm) return;
+        if (e->isActive && wasActive_ && e->timer > lastTimer_) {
+            from_ = muzzle->position().XY();
+            to_ = gm->playerPos.XY();
+            startedAt_ = Time::time();
+            drawing_ = true;
+        }
+        wasActive_ = e->isActive;
+        lastTimer_ = e->timer;
+        if (!drawing_) return;
+        const float k = (Time::time() - startedAt_) / kFor;
+        if (k >= 1 || !e->isActive) {
+            drawing_ = false;
+            line->startWidth = line->endWidth = 0;
+            return;
+        }
+        const auto along = [&](float t) {
+            const Vec2 p = from_ + (to_ - from_) * std::clamp(t, 0.0f, 1.0f);
+            return Vec3{p.x, p.y, kZ};
+        };
+        line->SetPosition(0, along((k - (1 - kHead)) / kHead));
+        line->SetPosition(1, along(k / kHead));
+        line->startWidth = 0.03f;
+        line->endWidth = 0.07f;
+    }
+
+  private:
+    bool wasActive_ = false, drawing_ = false;
+    float lastTimer_ = 0, startedAt_ = 0;
+    Vec2 from_, to_;
 };
 
 // The figure breathes while it waits and aims: its upper body rises and sinks a little, each enemy in
@@ -185,6 +235,19 @@ void DrivesIn(SceneObject& root, SceneObject& vehicle) {
     root.AddComponent<DriveIn>().vehicle = vehicle;
 }
 
+void Tracer(E_Base& e, SceneObject& muzzle) {
+    auto& t = e.object().AddComponent<ShotTrace>();
+    t.enemy = e;
+    t.muzzle = muzzle;
+    SceneObject& o = Part("tracer", e.object(), {});
+    auto& line = o.AddComponent<LineRenderer>();
+    line.SetPositionCount(2);
+    line.startWidth = line.endWidth = 0;
+    line.startColor = Color{palette::kGold.r, palette::kGold.g, palette::kGold.b, 0};
+    line.endColor = palette::kGoldLight;
+    t.line = line;
+}
+
 // The aiming body with the upper body and gun or throwing arm of `look` under `parent` at `at`.
 void UpperBody(Figure& f, E_Base& e, SceneObject& parent, Vec3 at, const Look& look) {
     SceneObject& root = *f.root;
@@ -200,7 +263,9 @@ void UpperBody(Figure& f, E_Base& e, SceneObject& parent, Vec3 at, const Look& l
         const bool carbine = look.name == "Soldier";
         f.weapon =
             &Piece("weapon", bodyAim, carbine ? kCarbine : kWeapon, dir + (carbine ? "Rifle" : "Weapon"));
-        MuzzleFlash(bodyAim, look.muzzle, -0.01f, true);
+        GateFlash(root, MuzzleFlash(bodyAim, look.muzzle, -0.01f, true));
+        // A rocket is seen flying; a bullet needs its tracer.
+        if (look.name != "RocketMan") Tracer(e, Part("muzzle", bodyAim, Vec3(look.muzzle)));
     }
     f.attack = &root.AddComponent<Animator>();
     e.bodyAim = bodyAim;
@@ -427,7 +492,8 @@ Figure Gunship(SceneObject& root, E_Base& e) {
     f.bodyAim = &turret;
     f.aimPath = "bodyAim";
     f.weapon = &Piece("weapon", turret, {}, "Enemies/Boss/Gun");
-    MuzzleFlash(turret, {-0.54f, 0}, -0.01f, true);
+    GateFlash(root, MuzzleFlash(turret, {-0.54f, 0}, -0.01f, true));
+    Tracer(e, Part("muzzle", turret, {-0.54f, 0, 0}));
     f.attack = &root.AddComponent<Animator>();
     e.bodyAim = turret;
     e.animationGun = *f.attack;

@@ -1,5 +1,8 @@
 #include "content/rig_parts.h"
 
+#include <vector>
+
+#include "core/comfort.h"
 #include "core/palette.h"
 #include "platform/engine.h"
 #include "platform/trigger.h"
@@ -12,7 +15,24 @@ const Color kFlashEnd{palette::kGold.r, palette::kGold.g, palette::kGold.b, 0.5f
 constexpr float kFlashBase = 0.26f;  // the flash picture's centre is this far past its base
 constexpr Vec2 kFigureBox{1.3f, 1.9f};
 constexpr float kSoles = 0.92f;  // below a figure's centre
+// Shows the muzzle flashes of its figure only while the player wants flashes.
+class FlashGate : public Script {
+  public:
+    std::vector<Ref<SceneObject>> flashes;
+    void OnFrame() override {
+        const bool on = Comfort::Get().flashes;
+        for (auto& f : flashes)
+            if (f && f->activeSelf() != on) f->SetActive(on);
+    }
+};
+
 }  // namespace
+
+void GateFlash(SceneObject& owner, SceneObject& flash) {
+    FlashGate* gate = owner.GetComponent<FlashGate>();
+    if (!gate) gate = &owner.AddComponent<FlashGate>();
+    gate->flashes.emplace_back(flash);
+}
 
 SceneObject& Part(const std::string& name, SceneObject& parent, Vec3 at) {
     SceneObject& o = Engine::Current().CreateObject(name, &parent);

@@ -24,6 +24,9 @@ LineRenderer& FlashLine(SceneObject& o, Vec2 muzzle);
 // The starburst at a muzzle, a child "flash" of `parent`, hidden (alpha 0) until a shot shows it.
 // `left`: the weapon points along -x.
 SceneObject& MuzzleFlash(SceneObject& parent, Vec2 muzzle, float z, bool left);
+// Keeps `flash` hidden while the player has flashes off; the script doing it sits on `owner`, which stays
+// shown.
+void GateFlash(SceneObject& owner, SceneObject& flash);
 
 using Keys = std::vector<std::pair<float, float>>;
 

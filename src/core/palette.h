@@ -26,6 +26,7 @@ constexpr Color kGoldLight = Color::Rgb(0xFFDB73);   // money and star counters
 constexpr Color kRedDark = Color::Rgb(0x8C2218);     // lip of red buttons
 constexpr Color kRed = Color::Rgb(0xC9392B);         // alerts, close button, markers
 constexpr Color kRedLight = Color::Rgb(0xE86A50);    // highlight on red
+constexpr Color kHurt = Color::Rgb(0xFF4D3A);        // damage the hero takes: his numbers, the screen's edge
 constexpr Color kOrange = Color::Rgb(0xE8702A);      // explosions
 constexpr Color kOffWhite = Color::Rgb(0xF6F0DE);    // icon glyphs, captions on buttons and dark bars
 constexpr Color kWhite = Color::Rgb(0xFFFFFF);       // only the tintable solid fill

@@ -208,13 +208,14 @@ TEST_F(PlayerTest, ArmourLetsThroughWhatItsLevelAllowsAndAZeroHitStillShowsANumb
     const int hp = hero().cur_hp;
     hero().DamGun(100);
     EXPECT_EQ(hp - hero().cur_hp, static_cast<int>(hero().armor_bullet * 100.0f));
-    const int shown = InUse(pool().damageArr);
+    Seconds(0.4f);  // a hit sooner would add to the number of the first
+    const int shown = InUse(pool().heroArr);
     hero().DamGun(1);
     EXPECT_EQ(hp - hero().cur_hp, static_cast<int>(hero().armor_bullet * 100.0f))
         << "a hit of 1 costs nothing";
-    EXPECT_EQ(InUse(pool().damageArr), shown + 1);
+    EXPECT_EQ(InUse(pool().heroArr), shown + 1);
     bool zero = false;
-    for (auto& o : pool().damageArr)
+    for (auto& o : pool().heroArr)
         if (o->activeSelf() && o->GetComponent<PopDamage>()->txt->text == "-0") zero = true;
     EXPECT_TRUE(zero);
     hero().DamExplosion(50);  // no heavy armour: all of it
@@ -245,13 +246,14 @@ TEST_F(PlayerTest, FallenInMachineGunModeHeStopsItRunsOffLeftAndTheReportOpensLo
     EXPECT_TRUE(gm().isMachine) << "falling leaves the mode's flag alone";
     EXPECT_TRUE(hero().legRun->activeSelf());
     EXPECT_FALSE(lm().isFollow);
-    const int shown = InUse(pool().damageArr);
+    Seconds(0.4f);
+    const int shown = InUse(pool().heroArr);
     hero().Damage(5);
-    EXPECT_EQ(InUse(pool().damageArr), shown + 1) << "later hits still show numbers";
+    EXPECT_EQ(InUse(pool().heroArr), shown + 1) << "later hits still show numbers";
     EXPECT_EQ(hero().cur_hp, 0);
 
     const float cam = gm().camPosX, x = hero().posX;
-    Seconds(0.5f);
+    Seconds(0.1f);
     EXPECT_LT(hero().posX, x);
     EXPECT_EQ(gm().camPosX, cam);
     EXPECT_FALSE(Shown("report"));

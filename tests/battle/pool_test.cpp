@@ -2,7 +2,10 @@
 // that float and go, coins and debris in flight and at rest, pause, and reuse from a clean state.
 #include <cmath>
 
+#include "battle/number_layout.h"
 #include "battle_fixture.h"
+#include "core/palette.h"
+#include "platform/camera.h"
 #include "platform/random.h"
 
 namespace {
@@ -39,7 +42,9 @@ TEST_F(PoolTest, ARequestThatFindsNoFreeBoneShowsNothingAndGrowsTheListForTheNex
 
 TEST_F(PoolTest, NumbersBeyondTheTenthInASecondAreDroppedAndTheListDoesNotGrow) {
     StartWith({}, {.stopLineX = 200});
-    for (int i = 0; i < 12; ++i) pool().damage({2, 1, 0}, i);
+    // Twelve hits on twelve spots (on one spot they would add up in one number).
+    for (int i = 0; i < 12; ++i)
+        pool().damage({-4.0f + 1.2f * static_cast<float>(i), static_cast<float>(i % 3), 0}, i);
     for (int i = 0; i < 7; ++i) pool().crit({2, 1, 0}, i);
     EXPECT_EQ(InUse(pool().damageArr), 10);
     EXPECT_EQ(pool().damageArr.size(), 10u);
@@ -68,6 +73,70 @@ TEST_F(PoolTest, ADamageNumberRisesOneUnitOverASecondThenGoesBack) {
     Seconds(0.55f);
     EXPECT_FALSE(n.activeSelf());
     EXPECT_FLOAT_EQ(n.position().y, 2);
+}
+
+// The floating numbers of a list, by their texts.
+std::vector<PopDamage*> Floating(const std::vector<fm::Ref<fm::SceneObject>>& list) {
+    std::vector<PopDamage*> out;
+    for (const auto& o : list)
+        if (o && o->activeSelf()) out.push_back(o->GetComponent<PopDamage>());
+    return out;
+}
+
+TEST_F(PoolTest, HitsOnOneSpotInTheSameMomentAddUpInOneNumberAndALaterOneFloatsClearOfIt) {
+    StartWith({}, {.stopLineX = 200});
+    pool().damage({4, -1, -4}, 40);
+    game.Frames(3);
+    pool().damage({4, -1, -4}, 25);  // a burst, or the crosshair's hit beside the hero's shot
+    ASSERT_EQ(Floating(pool().damageArr).size(), 1u);
+    EXPECT_EQ(Floating(pool().damageArr)[0]->txt->text, "-65");
+    Seconds(0.4f);
+    pool().damage({4, -1, -4}, 7);
+    const auto numbers = Floating(pool().damageArr);
+    ASSERT_EQ(numbers.size(), 2u);
+    const fm::Vec2 a = numbers[0]->TextAt(), b = numbers[1]->TextAt();
+    EXPECT_TRUE(std::abs(a.x - b.x) > 0.5f || std::abs(a.y - b.y) > 0.4f)
+        << "the second number lies over the first: " << a.x << "," << a.y << " and " << b.x << "," << b.y;
+}
+
+TEST_F(PoolTest, ANumberAtTheEdgeOfTheViewIsShownWhollyInsideIt) {
+    StartWith({}, {.stopLineX = 200});
+    const fm::Camera& cam = *fm::Camera::main();
+    const float right = cam.object().position().x + cam.HalfWidth();
+    pool().damage({right - 0.1f, 4.8f, -4}, 1234);  // a flyer at the top right corner
+    game.Frames(1);
+    PopDamage& n = *Floating(pool().damageArr).at(0);
+    const NumberView view = NumberViewOf(cam);
+    const float half = 0.5f * number_layout::kCharWidth * n.FontSize() * static_cast<float>(n.Chars());
+    EXPECT_LE(n.TextAt().x + half, view.right + 1e-3f);
+    Seconds(1.0f);  // it rises its whole way and still has not reached the HUD's band
+    EXPECT_LE(n.TextAt().y + 0.5f * n.FontSize(), view.top + 1e-3f);
+}
+
+TEST_F(PoolTest, TheHerosOwnNumbersAreRedClearOfHisBarAndKeepBesideHimAsHeWalks) {
+    StartWith({}, {.stopLineX = 200});
+    hero().Damage(30);
+    ASSERT_TRUE(Floating(pool().damageArr).empty()) << "his numbers are not the enemies'";
+    ASSERT_EQ(Floating(pool().heroArr).size(), 1u);
+    PopDamage& n = *Floating(pool().heroArr)[0];
+    EXPECT_EQ(n.txt->text, "-30");
+    EXPECT_EQ(n.txt->color, fm::palette::kHurt);
+    EXPECT_NE(n.txt->color, pool().damageArr[0]->GetComponentInChildren<fm::WorldText>(true)->color);
+    // Over its whole rise the number's box never meets his bar's.
+    const fm::SceneObject& bar = *hero().object().Find("figure/hpBar");
+    for (int f = 0; f < 60; f += 5) {
+        const float half = 0.5f * number_layout::kCharWidth * n.FontSize() * static_cast<float>(n.Chars());
+        const fm::Vec2 t = n.TextAt(), b = bar.position().XY();
+        const bool apart = t.x - half > b.x + 0.7f || t.x + half < b.x - 0.7f || t.y + 0.25f < b.y - 0.2f;
+        EXPECT_TRUE(apart) << "frame " << f << ": number at " << t.x << "," << t.y << ", bar at " << b.x
+                           << "," << b.y;
+        game.Frames(5);
+    }
+    hero().Damage(5);
+    PopDamage& later = *Floating(pool().heroArr).back();
+    const float beside = later.object().position().x - hero().object().position().x;
+    Seconds(0.5f);  // he walks on
+    EXPECT_NEAR(later.object().position().x - hero().object().position().x, beside, 1e-3f);
 }
 
 TEST_F(PoolTest, ABoneBouncesThreeTimesComesToRestOnTheGroundAndGoesAfterFiveSeconds) {

@@ -29,7 +29,8 @@ TEST_F(HazardTest, ABoxHitBeyondItsLifeShowsTheWholeHitAndBurstsIntoSixCoins) {
     std::vector<std::string> numbers;
     for (auto& o : pool().damageArr)
         if (o->activeSelf()) numbers.push_back(o->GetComponent<PopDamage>()->txt->text);
-    EXPECT_EQ(numbers, (std::vector<std::string>{"-30", "-150"}));
+    // Two hits in one moment add up in one number, the whole of the second with the first.
+    EXPECT_EQ(numbers, (std::vector<std::string>{"-180"}));
     EXPECT_EQ(InUse(pool().moneyArr), 0);
     game.Frames(1);
     EXPECT_FALSE(ref);
