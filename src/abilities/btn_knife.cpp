@@ -76,7 +76,9 @@ void Knif::Init(fm::Vec3 _start, fm::Vec3 _finish) {
     if (img) img->SetSprite("Player/Knifes/Knife" + std::to_string(level));
     const fm::Vec2 d = (_finish - _start).XY();
     const float length = d.Length();
-    direction = length > 0 ? d * (1.0f / length) : fm::Vec2{};
+    // A target on its own place, to the rounding of a pointer turned into the world, gives no line: the
+    // knife stays, rather than flying off the way the rounding happens to point.
+    direction = length > kSamePlace ? d * (1.0f / length) : fm::Vec2{};
     timer = fm::Time::time() + kLifetime;
 }
 

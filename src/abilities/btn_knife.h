@@ -81,9 +81,10 @@ class Knif : public fm::Script {
     float timer = 0;                  // game time after which an active knife goes: throw time + 2
     bool isStuck = false;             // it has met the ground, where it stays, point first, until it goes
 
-    static constexpr float kStep = 0.3f;      // units per physics step
-    static constexpr float kArming = 0.5f;    // it can hit from this near the target on
-    static constexpr float kLifetime = 2.0f;  // seconds after the throw
+    static constexpr float kStep = 0.3f;        // units per physics step
+    static constexpr float kArming = 0.5f;      // it can hit from this near the target on
+    static constexpr float kSamePlace = 1e-3f;  // a target this near its start is its start
+    static constexpr float kLifetime = 2.0f;    // seconds after the throw
 
     // Called once, right after the copy is made.
     void Init(fm::Vec3 _start, fm::Vec3 _finish);

@@ -92,44 +92,6 @@ void AimField::OnPress() {
     if (aim) aim->StartMove();
 }
 
-// ---- the camera fit
-
-void Zoom::OnFirstFrame() {
-    Fit();
-}
-
-void Zoom::OnFrame() {
-    if (const fm::Camera* cam = fm::Camera::main(); cam && cam->aspect() != fittedAspect_) Fit();
-}
-
-void Zoom::Fit() {
-    defaultAspectRatio = 1.7f;
-    defaultWidth = 8.9f;
-    fm::Camera* cam = fm::Camera::main();
-    if (!cam) return;
-    if (sceneSize_ <= 0) sceneSize_ = cam->orthographicSize;
-    const float a = cam->aspect();
-    fittedAspect_ = a;
-    fm::SceneObject& o = cam->object();
-    GameManager* gm = GameManager::instance;
-    if (a < defaultAspectRatio) {
-        cam->orthographicSize = defaultWidth / a;
-        // The camera keeps its place. Only a window that was wide before has moved it: it goes back, and
-        // the recorded offset with it.
-        if (o.localPosition().x != 0) {
-            o.SetLocalPosition({0, 0, o.localPosition().z});
-            if (gm) gm->deltaX = 0;
-        }
-        return;
-    }
-    const float s = sceneSize_;
-    cam->orthographicSize = s;
-    // Placed relative to the level controller that carries it, which follows the hero.
-    o.SetLocalPosition(
-        {(defaultAspectRatio * s - a * s) * static_cast<float>(adaptPosition), 0, o.localPosition().z});
-    if (gm) gm->deltaX = o.localPosition().x;
-}
-
 namespace {
 // In a battle: where the crosshair is and whether it follows the pointer, and the camera's fit.
 const StateContributor kDump("Aim", [](nlohmann::json& out) {

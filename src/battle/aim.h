@@ -1,7 +1,7 @@
 // Aiming and the camera fit. The crosshair follows the player's finger (or the mouse) while it is dragged
 // from anywhere on the aim field, and stays where it is let go; resting on an enemy or a box, it makes the
-// hero fire and deals a small hit of its own, at most once every 0.3 s in all. The camera fit keeps the
-// battlefield's visible width on narrow screens and opens the extra width of wide ones on one side.
+// hero fire and deals a small hit of its own, at most once every 0.3 s in all. The camera fit, `Zoom`, is
+// in battle/camera_fit.h.
 #pragma once
 
 #include "platform/math.h"
@@ -50,26 +50,6 @@ class AimField : public fm::Script {
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPress() override;
-};
-
-// Fits the battle camera to the window: narrower than 1.7 it keeps the visible width of 17.8 units;
-// wider, it keeps the scene's size and shifts the camera by the extra half-width times adaptPosition
-// (1: the right edge stays, the extra opens on the left; -1 the other way; 0 centred), recorded in
-// GameManager.deltaX. The fit is made before the first frame and again whenever the window's shape
-// changes, always from the scene's own size, so a resize never drifts.
-class Zoom : public fm::Script {
-  public:
-    int adaptPosition = 1;
-    float defaultAspectRatio = 1.7f;
-    float defaultWidth = 8.9f;  // half the visible width that narrow screens keep
-
-    void OnFirstFrame() override;
-    void OnFrame() override;
-
-  private:
-    void Fit();
-    float sceneSize_ = 0;  // the camera's orthographic size as the scene set it
-    float fittedAspect_ = 0;
 };
 
 // A marker with no behaviour of its own.

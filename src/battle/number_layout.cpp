@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/camera_fit.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -11,7 +12,7 @@ NumberView NumberViewOf(const fm::Camera& camera) {
     const fm::Vec3 c = camera.object().position();
     const float half = camera.orthographicSize, wide = camera.HalfWidth();
     const fm::Vec2 canvas = fm::Canvas::SizeFor(fm::Engine::Current().backend().ScreenSize());
-    const float band = canvas.y > 0 ? 2 * half * number_layout::kHudTop / canvas.y : 0;
+    const float band = canvas.y > 0 ? 2 * half * camera_fit::kHudTopCanvas / canvas.y : 0;
     return {c.x - wide, c.x + wide, c.y - half, c.y + half - band};
 }
 
@@ -54,11 +55,12 @@ NumberPlacement Place(const std::vector<ShownNumber>& shown, fm::Vec2 at, bool h
     const float side = 2 * half + 0.1f;
     const auto overlaps = [&](fm::Vec2 p) {
         for (const ShownNumber& n : shown)
-            if (std::abs(n.at.x - p.x) < half + HalfWidth(n.width, fontSize) && std::abs(n.at.y - p.y) < 0.9f * line)
+            if (std::abs(n.at.x - p.x) < half + HalfWidth(n.width, fontSize) &&
+                std::abs(n.at.y - p.y) < 0.9f * line)
                 return true;
         return false;
     };
-    const fm::Vec2 offsets[] = {{0, 0},     {0, line},     {-side, 0},       {side, 0},
+    const fm::Vec2 offsets[] = {{0, 0},        {0, line},     {-side, 0},  {side, 0},
                                 {0, 2 * line}, {-side, line}, {side, line}};
     fm::Vec2 p = Inside(at, chars, fontSize, kRise, view);
     for (fm::Vec2 o : offsets) {

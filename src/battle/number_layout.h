@@ -35,12 +35,10 @@ NumberView NumberViewOf(const fm::Camera& camera);
 
 namespace number_layout {
 
-constexpr float kHudTop = 160;  // canvas units along the top kept for the HUD
-
-constexpr float kMergeAge = 0.3f;   // a hit this soon after another on the same spot adds to its number
-constexpr float kSameSpot = 0.45f;  // how near counts as the same spot
-constexpr float kFontSize = 0.45f;  // the damage numbers' size; kLine is a line at that size
-constexpr float kLine = 0.5f;       // a raised number's step, one line of text
+constexpr float kMergeAge = 0.3f;    // a hit this soon after another on the same spot adds to its number
+constexpr float kSameSpot = 0.45f;   // how near counts as the same spot
+constexpr float kFontSize = 0.45f;   // the damage numbers' size; kLine is a line at that size
+constexpr float kLine = 0.5f;        // a raised number's step, one line of text
 constexpr float kCharWidth = 0.62f;  // of the font's size, a character of a number in its bold face
 constexpr float kRise = 1.0f;        // how far a number floats up while it is shown
 

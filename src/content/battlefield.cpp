@@ -1,14 +1,16 @@
-// Layout of the battlefield. World: the camera's y is 0 and it sees 5.25 units up and down; the ground
-// line is the mission's, the figures walk 0.64 above it. HUD: the money counter at the top left, the
-// progress bar at the top centre, the top right kept free for the pause button, the ability buttons in a
-// row along the bottom left (content/ability_buttons.h).
+// Layout of the battlefield. World: the camera fits the fight (battle/camera_fit.h): at least 10.5 units
+// high, the ground line a quarter up; the ground line is the mission's, the figures walk 0.64 above it. HUD:
+// the money counter at the top left, the progress bar at the top centre, the top right kept free for the
+// pause button, the ability buttons in a row along the bottom left (content/ability_buttons.h).
 #include "content/battlefield.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "battle/aim.h"
+#include "battle/camera_fit.h"
 #include "battle/level_manager.h"
 #include "battle/player.h"
 #include "battle/pool.h"
@@ -17,6 +19,7 @@
 #include "content/battle_screens.h"
 #include "content/enemy_rigs.h"
 #include "content/hazard_rigs.h"
+#include "content/hero_hud.h"
 #include "content/mission.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
@@ -32,9 +35,6 @@ namespace fm {
 namespace {
 
 constexpr int kHudSortOrder = 10;
-// On windows wider than the reference the extra width opens behind the hero: the right edge, where
-// the enemies come from, stays where it is.
-constexpr int kAdaptPosition = 1;
 // Where the crosshair rests until it is first dragged: right of the middle, where enemies appear, in
 // front of every figure.
 constexpr Vec3 kAimStart{4, 0, -8};
@@ -46,17 +46,26 @@ class BackdropLayer : public Script {
     Ref<SpriteRenderer> picture;
     float scroll = 1;
     float tile = 1;  // width of one repeat, world units
+    float height = 1;
     float y = 0, z = 0;
+    bool reachesTop = false;  // the sky: grown, keeping its shape, when the view is taller than it
 
     void OnFrame() override {
         Camera* cam = Camera::main();
         if (!cam || !picture) return;
-        const float x = cam->object().position().x;
+        const Vec3 c = cam->object().position();
         const float width = 2 * cam->HalfWidth() + 2;
-        object().SetPosition({x, y, z});
-        picture->size.x = width;
-        picture->material.textureScale.x = width / tile;
-        const float offset = (x - width * 0.5f) * scroll / tile;
+        // Grown from its bottom edge, which stays on its row over the ground line.
+        float k = 1, centre = y;
+        if (reachesTop) {
+            const float bottom = y - 0.5f * height, top = c.y + cam->orthographicSize + 0.5f;
+            k = std::max(1.0f, (top - bottom) / height);
+            centre = bottom + 0.5f * height * k;
+        }
+        object().SetPosition({c.x, centre, z});
+        picture->size = {width, height * k};
+        picture->material.textureScale.x = width / (tile * k);
+        const float offset = (c.x - width * 0.5f) * scroll / (tile * k);
         picture->material.textureOffset.x = offset - std::floor(offset);
     }
 };
@@ -110,6 +119,8 @@ void Backdrop(const ThemeArt& theme, float groundY) {
         layer.picture = r;
         layer.scroll = l.scroll;
         layer.tile = l.width;
+        layer.height = l.height;
+        layer.reachesTop = l.scroll == 0;
         layer.y = groundY + l.y;
         layer.z = l.z;
         o.SetPosition({0, layer.y, l.z});
@@ -119,6 +130,7 @@ void Backdrop(const ThemeArt& theme, float groundY) {
 SceneObject& Hud(LevelManager& lm) {
     SceneObject& hud = CanvasRoot("HUD", kHudSortOrder);
     hud.AddComponent<UIRect>().Fill();
+    BuildHeroHealth(hud);
 
     SceneObject& money =
         UIElement("money", hud, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {360, 90}, .offset = {28, -24}});
@@ -159,7 +171,7 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     auto& camera = cam.AddComponent<Camera>();
     camera.orthographicSize = kBattleCameraSize;
     camera.background = theme.earth;
-    cam.AddComponent<Zoom>().adaptPosition = kAdaptPosition;
+    cam.AddComponent<Zoom>().groundY = frame.groundY;
 
     Backdrop(theme, frame.groundY);
     SceneObject& stop = engine.CreateObject("StopLine");

@@ -16,6 +16,7 @@
 #include "core/game_manager.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
+#include "enemies/hidden_enemies.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 
@@ -99,6 +100,60 @@ class ChuteUntilLanded : public Script {
     void OnFrame() override {
         if (soldier && chute && soldier->isActive) chute->SetActive(false);
     }
+};
+
+// A dropping soldier drawn as a soldier lands: the drop's curve overshoots his place (the object dips
+// under the ground line and settles back), but his pictures stop on the ground and wait there for it.
+// While he waits above the field he is not drawn at all, however far out the view has opened.
+// The dip is known ahead, from the same curve, so the pictures never lag a frame behind the object.
+class LandsOnItsFeet : public Script {
+  public:
+    Ref<En_15> soldier;
+    std::vector<std::pair<Ref<SceneObject>, float>> parts;  // each picture's part and its own local y
+    static constexpr float kDropTime = 1.5f;
+
+    void OnFirstFrame() override {
+        for (size_t i = 0; i < object().childCount(); ++i) {
+            SceneObject* c = object().Child(i);
+            parts.emplace_back(*c, c->localPosition().y);
+        }
+    }
+    void OnFrame() override {
+        En_15* e = soldier.get();
+        if (!e) return;
+        if (!e->isOpen && !hidden_) Show(false);
+        if (e->isOpen && !dropping_) {  // the drop began last frame, at that frame's time
+            dropping_ = true;
+            from_ = object().position().y;
+            startedAt_ = lastTime_;
+            Show(true);
+        }
+        lastTime_ = Time::time();
+        float lift = 0;
+        if (dropping_ && !e->isActive) {
+            const float k = std::min((Time::time() - startedAt_) / kDropTime, 1.0f);
+            const float y = from_ + (e->fposition.y - from_) * Evaluate(Ease::OutBack, k);
+            lift = std::max(0.0f, e->fposition.y - y);
+        }
+        if (dropping_ && !e->isActive)
+            for (auto& [part, y] : parts)
+                if (part)
+                    part->SetLocalPosition({part->localPosition().x, y + lift, part->localPosition().z});
+        if (e->isActive && !landed_) {
+            landed_ = true;
+            for (auto& [part, y] : parts)
+                if (part) part->SetLocalPosition({part->localPosition().x, y, part->localPosition().z});
+        }
+    }
+
+  private:
+    void Show(bool shown) {
+        hidden_ = !shown;
+        for (auto& [part, y] : parts)
+            if (part) part->SetActive(shown);
+    }
+    bool dropping_ = false, landed_ = false, hidden_ = false;
+    float from_ = 0, startedAt_ = 0, lastTime_ = 0;
 };
 
 // A hit makes the figure flinch: its pictures flush red for a moment.
@@ -460,10 +515,11 @@ void SnowBank(SceneObject& root) {
     Piece("bank", root, kSnowBank, "Props/SnowMound");
 }
 
-void Parachute(SceneObject& root, E_Base& e) {
+void Parachute(SceneObject& root, En_15& e) {
     auto& chute = root.AddComponent<ChuteUntilLanded>();
     chute.soldier = e;
     chute.chute = Piece("chute", root, kChute, "Enemies/Para/Chute");
+    root.AddComponent<LandsOnItsFeet>().soldier = e;
 }
 
 // ---- flyers

@@ -18,6 +18,7 @@
 #include "platform/trigger.h"
 
 class E_Base;
+class En_15;
 class E_Hp;
 
 namespace fm {
@@ -91,8 +92,9 @@ Figure GunJeep(SceneObject& root, E_Base& e);
 SceneObject& Wreck(SceneObject& root, SceneObject* parent, bool jeep);
 // A snow bank in front of the soldier, hiding him below the chest.
 void SnowBank(SceneObject& root);
-// The canopy above a dropping soldier, gone when he is in the fight.
-void Parachute(SceneObject& root, E_Base& e);
+// The canopy above a dropping soldier, gone when he is in the fight; his figure waits unseen and lands
+// on the ground line.
+void Parachute(SceneObject& root, En_15& e);
 
 // ---- figures of their own
 // The one-man rotor craft: its pilot with a carbine on `bodyAim`, the skid (`legs`) under it.

@@ -38,6 +38,21 @@ nlohmann::json ControlsOnScreen(fm::Engine& engine) {
     }
     return out;
 }
+
+// The same controls' whole boxes in the window: [left, top, right, bottom].
+nlohmann::json ControlBoxes(fm::Engine& engine) {
+    nlohmann::json out = nlohmann::json::object();
+    const fm::CanvasScreen screen(engine.backend().ScreenSize());
+    for (fm::SceneObject* o : engine.AllObjects()) {
+        fm::Rect r;
+        if (!TakesPresses(*o) || !o->activeInHierarchy() || out.contains(o->name) || !fm::CanvasRectOf(*o, r))
+            continue;
+        const fm::Vec2 a = screen.ToScreen({r.x, r.y + r.h}), b = screen.ToScreen({r.x + r.w, r.y});
+        out[o->name] = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+                        static_cast<int>(b.y)};
+    }
+    return out;
+}
 }  // namespace
 
 StateContributor::StateContributor(std::string name, StateWriter write) {
@@ -54,6 +69,7 @@ nlohmann::json DumpState() {
     out["timeScale"] = JsonFloat(engine.clock().timeScale);
     out["focused"] = engine.input().focused();
     out["controls"] = ControlsOnScreen(engine);
+    out["controlBoxes"] = ControlBoxes(engine);
     for (const auto& [name, write] : Contributors()) write(out);
     out["stateHash"] = StateHash(out, engine, engine.prefs());  // last: it covers every other key
     return out;

@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/state_dump.h"
 #include "enemies/e_hp.h"
+#include "enemies/enemy_bounds.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -206,7 +207,17 @@ const StateContributor kDump("Enemies", [](nlohmann::json& out) {
     for (fm::SceneObject* o : fm::Engine::Current().FindAllWithTag("Enemy"))
         if (const E_Base* e = o->GetComponent<E_Base>()) {
             const fm::Vec2 at = cam ? cam->WorldToScreenPoint(o->position()) : fm::Vec2{};
+            // Its area and its bar in the window: [left, top, right, bottom].
+            nlohmann::json bounds;
+            if (cam) {
+                const WorldBox b = FightingBox(*e, false);
+                const fm::Vec2 tl = cam->WorldToScreenPoint({b.left, b.top, 0}),
+                               br = cam->WorldToScreenPoint({b.right, b.bottom, 0});
+                bounds = {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x),
+                          static_cast<int>(br.y)};
+            }
             list.push_back({{"kind", o->name},
+                            {"bounds", bounds},
                             {"x", JsonFloat(o->position().x)},
                             {"y", JsonFloat(o->position().y)},
                             {"hp", e->curLife},

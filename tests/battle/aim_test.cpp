@@ -4,11 +4,14 @@
 #include "battle/aim.h"
 
 #include <cmath>
+#include <vector>
 
+#include "battle/camera_fit.h"
 #include "battle_fixture.h"
 #include "content/hazard_rigs.h"
 #include "enemies/hazards.h"
 #include "platform/camera.h"
+#include "platform/render.h"
 
 namespace {
 
@@ -200,43 +203,104 @@ TEST_F(AimTest, ABoxUnderItTakesItsHitsEvenAfterTheHeroHasFallen) {
 struct FitCase {
     const char* name;
     fm::Vec2 window;
-    int adapt;
-    float size;   // half the visible height
-    float shift;  // of the camera from the followed position
+    float size;  // half the visible height, with nobody fighting
 };
 class CameraFit : public AimTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(CameraFit, KeepsTheWidthOnNarrowWindowsAndOpensWideOnesOnOneSide) {
+TEST_P(CameraFit, KeepsTheHeroNearTheLeftEdgeAndTheGroundAQuarterUpOnEveryWindow) {
     const FitCase& c = GetParam();
     game.backend.SetScreen(c.window);
     StartStanding();
-    fm::SceneObject& camObj = *game.engine.FindByName("camera");
-    camObj.GetComponent<Zoom>()->adaptPosition = c.adapt;
     game.backend.SetScreen({c.window.x + 1, c.window.y});  // a new shape: the fit is made again
     game.Frames(1);
     game.backend.SetScreen(c.window);
     game.Frames(1);
     const fm::Camera& cam = *fm::Camera::main();
+    fm::SceneObject& camObj = *game.engine.FindByName("camera");
     EXPECT_NEAR(cam.orthographicSize, c.size, 1e-4f);
-    EXPECT_NEAR(camObj.position().x - gm().camPosX, c.shift, 1e-4f);
-    EXPECT_NEAR(gm().deltaX, c.shift, 1e-4f);
-    EXPECT_GE(2 * cam.HalfWidth(), 17.8f - 1e-3f) << "never less than 17.8 units across";
+    const float left = camObj.position().x - cam.HalfWidth();
+    EXPECT_NEAR(left, gm().camPosX - camera_fit::kLeftOfFollow, 1e-4f) << "the left edge keeps to the hero";
+    EXPECT_NEAR(gm().deltaX, camObj.position().x - gm().camPosX, 1e-4f);
+    const float bottom = camObj.position().y - cam.orthographicSize;
+    EXPECT_NEAR((-2.5f - bottom) / (2 * cam.orthographicSize), camera_fit::kGroundShare, 1e-4f);
+    EXPECT_GE(2 * cam.HalfWidth(), camera_fit::kMinWidth - 1e-3f);
     // Pressing where an enemy stands on screen still puts the crosshair on it.
     Drag({5, 0}, {10, 1});
     ExpectAt(AimAt(), {10, 1});
 }
-INSTANTIATE_TEST_SUITE_P(
-    Windows, CameraFit,
-    ::testing::Values(FitCase{"four_by_three", {1440, 1080}, 1, 6.675f, 0},
-                      FitCase{"sixteen_by_nine", {1920, 1080}, 1, 5.25f, (1.7f - 16.0f / 9) * 5.25f},
-                      FitCase{"tall_phone", {2340, 1080}, 1, 5.25f, (1.7f - 19.5f / 9) * 5.25f},
-                      FitCase{
-                          "tall_phone_opening_right", {2340, 1080}, -1, 5.25f, (19.5f / 9 - 1.7f) * 5.25f},
-                      FitCase{"tall_phone_centred", {2340, 1080}, 0, 5.25f, 0}),
-    [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, CameraFit,
+                         ::testing::Values(FitCase{"four_by_three", {1440, 1080}, 5.25f},
+                                           FitCase{"sixteen_by_nine", {1920, 1080}, 5.25f},
+                                           FitCase{"tall_phone", {2340, 1080}, 5.25f},
+                                           FitCase{"twenty_one_by_nine", {2520, 1080}, 5.25f},
+                                           FitCase{"portrait", {1080, 1920}, 14.0f / (2 * 1080.0f / 1920)}),
+                         [](const ::testing::TestParamInfo<FitCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
-// Turning a phone or dragging a window's edge mid-battle: each new shape is fitted from the scene's
-// own camera, the picture behind keeps to the camera in the same frame, and nothing in the world moves.
+struct NeedCase {
+    const char* name;
+    float aspect;
+    std::vector<WorldBox> fighting;
+    float size;
+};
+
+class ViewFits : public ::testing::TestWithParam<NeedCase> {};
+
+TEST_P(ViewFits, OpenJustEnoughForEveryoneWhoFights) {
+    const NeedCase& c = GetParam();
+    const ViewFit fit = camera_fit::Fit(
+        {.aspect = c.aspect, .followX = 10, .groundY = -2.5f, .hudTop = 0.18f, .fighting = c.fighting});
+    EXPECT_NEAR(fit.size, c.size, 1e-3f);
+    EXPECT_NEAR(fit.centre.x - fit.size * c.aspect, 10 - camera_fit::kLeftOfFollow, 1e-4f);
+    EXPECT_NEAR(fit.centre.y - fit.size, -2.5f - 2 * fit.size * camera_fit::kGroundShare, 1e-4f);
+    const float right = fit.centre.x + fit.size * c.aspect,
+                clearTop = fit.centre.y + fit.size * (1 - 2 * 0.18f);
+    for (const WorldBox& b : c.fighting) {
+        EXPECT_GE(right + 1e-3f, b.right + camera_fit::kMargin);
+        EXPECT_GE(clearTop + 1e-3f, b.top + camera_fit::kMargin);
+    }
+}
+
+// The left edge is at 1.3; at 16:9 the base view reaches 1.3 + 18.67 = 19.97.
+INSTANTIATE_TEST_SUITE_P(
+    Fights, ViewFits,
+    ::testing::Values(NeedCase{"nobody", 16.0f / 9, {}, 5.25f},
+                      NeedCase{"inside_already", 16.0f / 9, {{17, -2.5f, 19.5f, -0.5f}}, 5.25f},
+                      NeedCase{"one_twelve_ahead",
+                               16.0f / 9,
+                               {{21.3f, -2.5f, 22.95f, -0.5f}},
+                               (22.95f + 0.3f - 1.3f) / (2 * 16.0f / 9)},
+                      NeedCase{"high_flyer",
+                               21.0f / 9,
+                               {{14, 1, 17, 4.5f}},
+                               (4.5f + 0.3f + 2.5f) / (2 * (1 - 0.25f - 0.18f))},
+                      NeedCase{"four_by_three_group",
+                               4.0f / 3,
+                               {{12, -2.5f, 14, 0}, {21, -2.5f, 22.9f, 0}},
+                               (22.9f + 0.3f - 1.3f) / (2 * 4.0f / 3)}),
+    [](const ::testing::TestParamInfo<NeedCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AimTest, TheViewOpensQuicklyToAnEnemyThatFightsAndComesBackSlowlyOnceItIsGone) {
+    StartStanding([](LevelManager&) { fm::PlacePlainEnemy({18.9f, -1.86f + 0.92f, -4}, 50, 0, 5); });
+    const fm::Camera& cam = *fm::Camera::main();
+    ASSERT_TRUE(game.RunUntil([&] { return !gm().enemiesArr.empty(); }, 90));
+    const float start = cam.orthographicSize;
+    Seconds(0.5f);
+    const float open = cam.orthographicSize;
+    EXPECT_GT(open, start);
+    EXPECT_GT(cam.object().position().x + cam.HalfWidth(), 18.9f + 0.65f) << "it is in view";
+    Enemies()[0]->Damage(100000);
+    game.Frames(2);
+    ASSERT_TRUE(gm().enemiesArr.empty());
+    Seconds(0.5f);
+    EXPECT_NEAR(cam.orthographicSize, open, 0.01f) << "it holds a moment";
+    Seconds(4);
+    EXPECT_NEAR(cam.orthographicSize, 5.25f, 0.02f) << "and goes back in";
+}
+
+// Turning a phone or dragging a window's edge mid-battle: each new shape is fitted at once, the picture
+// behind keeps to the camera in the same frame, and nothing in the world moves.
 TEST_F(AimTest, AResizeDuringTheBattleRefitsWithoutDriftOrJumps) {
     StartStanding();
     const fm::Camera& cam = *fm::Camera::main();
@@ -247,13 +311,13 @@ TEST_F(AimTest, AResizeDuringTheBattleRefitsWithoutDriftOrJumps) {
          {fm::Vec2{1024, 768}, fm::Vec2{2340, 1080}, fm::Vec2{1080, 1920}, fm::Vec2{1920, 1080}}) {
         game.backend.SetScreen(window);
         game.Frames(1);
-        const float a = window.x / window.y;
-        if (a < 1.7f)
-            EXPECT_NEAR(2 * cam.HalfWidth(), 17.8f, 1e-3f) << window.x;
-        else
-            EXPECT_NEAR(cam.object().position().x + cam.HalfWidth(), gm().camPosX + 1.7f * size, 1e-3f)
-                << "the right edge stays where it was";
+        EXPECT_NEAR(cam.object().position().x - cam.HalfWidth(), gm().camPosX - camera_fit::kLeftOfFollow,
+                    1e-3f)
+            << window.x << ": the left edge stays where it was";
         EXPECT_EQ(sky.position().x, cam.object().position().x) << "the backdrop keeps to the camera";
+        EXPECT_GE(sky.GetComponent<fm::SpriteRenderer>()->size.y * 0.5f + sky.position().y,
+                  cam.object().position().y + cam.orthographicSize)
+            << window.x << ": the sky reaches the top of the view";
         EXPECT_EQ(hero().object().position(), hero0);
         EXPECT_EQ(AimAt(), aim0);
     }

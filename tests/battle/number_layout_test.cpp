@@ -29,11 +29,13 @@ TEST_P(Merging, OnlyAYoungNumberOfTheSameSideOnTheSameSpotTakesAHitIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, Merging,
-    ::testing::Values(MergeCase{"the same spot at once", {{2, 1}, 0, false, 3}, {2, 1}, false, true},
-                      MergeCase{"a little higher: it has begun to rise", {{2.1f, 1.4f}, 0.2f, false, 3}, {2, 1}, false, true},
-                      MergeCase{"too old", {{2, 1}, 0.35f, false, 3}, {2, 1}, false, false},
-                      MergeCase{"the hero's beside an enemy's", {{2, 1}, 0, true, 3}, {2, 1}, false, false},
-                      MergeCase{"another enemy beside it", {{3, 1}, 0, false, 3}, {2, 1}, false, false}));
+    ::testing::Values(
+        MergeCase{"the same spot at once", {{2, 1}, 0, false, 3}, {2, 1}, false, true},
+        MergeCase{
+            "a little higher: it has begun to rise", {{2.1f, 1.4f}, 0.2f, false, 3}, {2, 1}, false, true},
+        MergeCase{"too old", {{2, 1}, 0.35f, false, 3}, {2, 1}, false, false},
+        MergeCase{"the hero's beside an enemy's", {{2, 1}, 0, true, 3}, {2, 1}, false, false},
+        MergeCase{"another enemy beside it", {{3, 1}, 0, false, 3}, {2, 1}, false, false}));
 
 // Two text boxes of `chars` characters overlap.
 bool Overlap(fm::Vec2 a, fm::Vec2 b, int chars) {
@@ -77,7 +79,8 @@ TEST_P(Inside, ATextIsMovedTheLeastToKeepInsideTheViewWithRoomForItsRise) {
 
 // Four characters of 0.45: 1.116 wide; half its height 0.225.
 INSTANTIATE_TEST_SUITE_P(Numbers, Inside,
-                         ::testing::Values(InsideCase{{0, 0}, {0, 0}}, InsideCase{{9.8f, 0}, {10 - 0.558f, 0}},
+                         ::testing::Values(InsideCase{{0, 0}, {0, 0}},
+                                           InsideCase{{9.8f, 0}, {10 - 0.558f, 0}},
                                            InsideCase{{-12, 1}, {-10 + 0.558f, 1}},
                                            InsideCase{{0, 3.5f}, {0, 4 - 0.225f - 1}}));
 

@@ -34,14 +34,16 @@ TEST_F(ComfortTest, AreSavedBesideTheSaveWhichKeepsItsOwnKeysAndReadBackAtTheNex
         game.Frames(2);
         EXPECT_EQ(ReadJson(save), before) << "the saved progress is untouched";
         const nlohmann::json kept = ReadJson(file);
-        EXPECT_EQ(kept, (nlohmann::json{{"bigNumbers", 1}, {"flashes", 0}, {"leftHanded", 1}, {"screenShake", 0}}));
+        EXPECT_EQ(kept,
+                  (nlohmann::json{{"bigNumbers", 1}, {"flashes", 0}, {"leftHanded", 1}, {"screenShake", 0}}));
     }
     Comfort::UseMemory();
     EXPECT_EQ(Comfort::Get(), ComfortSettings{});
     fm::PreferencesStore comfort(file);
     Comfort::Use(comfort);
-    EXPECT_EQ(Comfort::Get(),
-              (ComfortSettings{.screenShake = false, .flashes = false, .bigNumbers = true, .leftHanded = true}));
+    EXPECT_EQ(
+        Comfort::Get(),
+        (ComfortSettings{.screenShake = false, .flashes = false, .bigNumbers = true, .leftHanded = true}));
 }
 
 TEST_F(ComfortTest, AValueThatIsNoFlagReadsAsTheDefault) {

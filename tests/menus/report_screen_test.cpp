@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Missions, ReportOutcome,
                          ::testing::Values(Ending{"won", MissionOutcome::Won, "21_mission_won.wav"},
                                            Ending{"lost", MissionOutcome::Lost, "22_mission_lost.wav"},
                                            Ending{"left", MissionOutcome::Left, "23_mission_left.wav"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ReportTest, TakesNoTapInItsFirstSecondSoAPressMeantForTheBattleDoesNotDismissIt) {
     Enter(2);
