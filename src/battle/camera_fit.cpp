@@ -9,9 +9,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 namespace camera_fit {
 

@@ -19,7 +19,7 @@ struct ViewNeeds {
     float aspect = 16.0f / 9;  // the window's width over its height
     float followX = 0;         // the followed point: the hero's x + 7
     float groundY = -2.5f;
-    float hudTop = 0.148f;  // of the view's height, the HUD's band along the top
+    float hudTop = 0.148f;           // of the view's height, the HUD's band along the top
     std::vector<WorldBox> fighting;  // every enemy that fights, with its bar and the room it moves in
 };
 
@@ -30,7 +30,7 @@ struct ViewFit {
 
 namespace camera_fit {
 
-constexpr float kBaseSize = 5.25f;    // half the height a 16:9 screen shows
+constexpr float kBaseSize = 5.25f;     // half the height a 16:9 screen shows
 constexpr float kLeftOfFollow = 8.7f;  // the view's left edge from the followed point: the hero 1.7 in
 constexpr float kMinWidth = 14.0f;     // a narrower window still shows this much across
 constexpr float kGroundShare = 0.25f;  // of the view's height, below the ground line
@@ -57,7 +57,7 @@ class Zoom : public fm::Script {
     static constexpr float kHoldSeconds = 0.8f;  // before it goes back in
 
   private:
-    float size_ = 0;      // 0 until the first frame: then it starts where the fight needs it
-    float heldFor_ = 0;   // seconds the view has been wider than needed
+    float size_ = 0;     // 0 until the first frame: then it starts where the fight needs it
+    float heldFor_ = 0;  // seconds the view has been wider than needed
     float aspect_ = 0;
 };

@@ -6,8 +6,10 @@
 #include "content/scenes.h"
 #include "content/shop_frame.h"
 #include "core/texts.h"
+#include "core/game_manager.h"
 #include "menus/ammo_panel.h"
 #include "menus/screen_upgrade.h"
+#include "menus/shop_looks.h"
 
 namespace fm {
 
@@ -21,10 +23,29 @@ constexpr Row kRows[] = {{0, 0}, {7, 1}, {2, 2}, {1, 3}, {3, 4}, {4, 5}};
 constexpr Vec2 kCard{900, 270};
 constexpr Vec2 kPitch{930, 300};
 
+// Each card in the look of where its row stands: a locked row dimmed, a row at its top level with a star
+// where the price was, a next level too dear with its price in red.
+class AmmoLook : public Script {
+  public:
+    Ref<AmmoPanel> row;
+    Ref<Image> card;
+    Ref<SceneObject> top;
+
+    void OnFrame() override {
+        const GameManager* gm = GameManager::instance;
+        AmmoPanel* p = row.get();
+        if (!gm || !p) return;
+        const ItemLook look = AmmoLookOf(*gm, *p);
+        if (card) card->color = look == ItemLook::Locked ? Color{0.7f, 0.7f, 0.68f, 1} : Color::White();
+        if (top) top->SetActive(look == ItemLook::TopLevel);
+        if (p->priceNum) p->priceNum->color = look == ItemLook::TooDear ? palette::kRed : palette::kInk;
+    }
+};
+
 AmmoPanel& BuildRow(SceneObject& parent, const Row& row, Vec2 at) {
     SceneObject& card =
         UIElement("ammPanelArr" + std::to_string(row.ammoid), parent, {.size = kCard, .offset = at});
-    AddImage(card, "Shop/Card");
+    Image& cardImage = AddImage(card, "Shop/Card");
     auto& p = card.AddComponent<AmmoPanel>();
     p.id = row.id;
     p.ammoid = row.ammoid;
@@ -77,6 +98,13 @@ AmmoPanel& BuildRow(SceneObject& parent, const Row& row, Vec2 at) {
                                 .sprite = "BtnBuy3"},
                                p, &AmmoPanel::Buy);
     p.btnBuy = buy.GetComponent<Image>();
+    SceneObject& top = UIElement("topLevel", card, {.size = {96, 72}, .offset = {325, -2}});
+    AddImage(top, "Shop/TopLevel").raycastTarget = false;
+    top.SetActive(false);
+    auto& look = card.AddComponent<AmmoLook>();
+    look.row = p;
+    look.card = cardImage;
+    look.top = top;
     return p;
 }
 

@@ -18,6 +18,7 @@
 #include "content/battle_rigs.h"
 #include "content/battle_screens.h"
 #include "content/enemy_rigs.h"
+#include "content/handed_layout.h"
 #include "content/hazard_rigs.h"
 #include "content/hero_hud.h"
 #include "content/mission.h"
@@ -196,6 +197,7 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     SceneObject& hud = Hud(lm);
     BuildThrowButtons(hud);
     BuildHelpButtons(hud);
+    FollowHandedness(hud);
     // The screens last, over the rest of the HUD; the pause button in the top right kept for it.
     const BattleScreens screens = BuildBattleScreens(hud, {.tutorial = frame.tutorial});
     lm.report = screens.report;

@@ -1,5 +1,5 @@
-// "End": the ending screen after the last mission. The victory badge and the two lines over a parade that
-// scrolls sideways without end, and a button back to the map.
+// "End": the ending screen after the last mission. The victory badge over a parade that scrolls sideways
+// without end, and on a dark band across it the two lines and the button back to the map.
 #include <cmath>
 
 #include "content/scenes.h"
@@ -65,6 +65,11 @@ void BuildEndScene() {
     back.AddComponent<EndFit>().rend = rend;
 
     SceneObject& canvas = CanvasRoot("Canvas", 0);
+    // The dark band the two lines and the button stand on: the parade's flags and tanks pass under it, so
+    // nothing pokes out behind a letter and the button never sits on a tank.
+    SceneObject& band =
+        UIElement("Band", canvas, {.anchor = {0.5f, 0.5f}, .size = {4000, 470}, .offset = {0, -35}});
+    AddImage(band, "End/Band").raycastTarget = false;
     SceneObject& badge = UIElement("Emblem", canvas, {.size = {300, 300}, .offset = {0, 300}});
     AddImage(badge, "Loader/Emblem").raycastTarget = false;
     badge.AddComponent<Breathe>();
@@ -75,13 +80,9 @@ void BuildEndScene() {
                                       .color = palette::kGoldLight});
     end.thanksTxt =
         Caption(canvas, {.name = "thanksTxt", .size = {1600, 80}, .offset = {0, -40}, .font = 56});
-    SceneObject& quit = Control(canvas,
-                                {.name = "ScreenEnd.Quit",
-                                 .anchor = {0.5f, 0},
-                                 .size = {150, 150},
-                                 .offset = {0, 130},
-                                 .sprite = "UI/BtnPlay"},
-                                end, &ScreenEnd::Quit);
+    SceneObject& quit = Control(
+        canvas, {.name = "ScreenEnd.Quit", .size = {150, 150}, .offset = {0, -175}, .sprite = "UI/BtnPlay"},
+        end, &ScreenEnd::Quit);
     TakeBack(quit, end, &ScreenEnd::Quit);
 }
 

@@ -57,13 +57,14 @@ void BuildHeroHealth(SceneObject& hud) {
     Image& glow = AddImage(glowObject, "UI/EdgeGlow", Color{1, 1, 1, 0});
     glow.raycastTarget = false;
 
-    SceneObject& plate = UIElement("heroHealth", hud,
-                                   {.anchor = {0, 1}, .pivot = {0, 1}, .size = {360, 64}, .offset = {28, -124}});
+    SceneObject& plate = UIElement(
+        "heroHealth", hud, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {360, 64}, .offset = {28, -124}});
     AddImage(plate, "Battle/HealthPlate").raycastTarget = false;
-    Image& heart = AddImage(UIElement("heart", plate, {.anchor = {0, 1}, .size = {40, 40}, .offset = {36, -32}}),
-                            "Battle/Heart");
+    Image& heart = AddImage(
+        UIElement("heart", plate, {.anchor = {0, 1}, .size = {40, 40}, .offset = {36, -32}}), "Battle/Heart");
     heart.raycastTarget = false;
-    SceneObject& bar = UIElement("bar", plate, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {270, 26}, .offset = {71, -19}});
+    SceneObject& bar =
+        UIElement("bar", plate, {.anchor = {0, 1}, .pivot = {0, 1}, .size = {270, 26}, .offset = {71, -19}});
     Image& fill = AddImage(bar, "Battle/HealthFill");
     fill.raycastTarget = false;
     auto& health = plate.AddComponent<HeroHealth>();

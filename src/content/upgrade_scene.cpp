@@ -1,14 +1,17 @@
 // "Upgrade": the upgrade screen. Seven columns, one per upgrade slot (pistol, machine gun, knife, dog,
 // grenade, light and heavy armour), each with its four levels from the top down; every level is a
 // button with its icon and, until bought, its price in stars. A press opens the details dialog.
+#include <cmath>
 #include <string>
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
 #include "core/texts.h"
+#include "core/game_manager.h"
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
 #include "menus/screen_shop.h"
+#include "menus/shop_looks.h"
 
 namespace fm {
 
@@ -18,8 +21,40 @@ constexpr int kSlots = 7, kLevels = 4;
 constexpr float kColumnPitch = 250, kRowPitch = 225;
 constexpr Vec2 kColumn{220, 900};
 
+// Each button in the look of where it stands: bought (a tick), ready to buy (a gold glow behind it, its
+// price gold), too dear (its price red), or beyond the slot's next level (dimmed). It follows every
+// purchase at once.
+class UpgradeLook : public Script {
+  public:
+    Ref<BtnUpgrade> button;
+    Ref<Image> glow;
+    Ref<SceneObject> owned;
+
+    void OnFrame() override {
+        const GameManager* gm = GameManager::instance;
+        BtnUpgrade* b = button.get();
+        if (!gm || !b) return;
+        const ItemLook look = UpgradeLookOf(*gm, b->id, b->level);
+        if (owned) owned->SetActive(look == ItemLook::Owned);
+        if (glow) {
+            glow->object().SetActive(look == ItemLook::Buyable);
+            glow->color.a = 0.75f + 0.25f * std::sin(Time::unscaledTime() * 4.0f);
+        }
+        if (b->img)
+            b->img->color = look == ItemLook::Locked ? Color{0.62f, 0.62f, 0.6f, 0.85f} : Color::White();
+        if (b->priceNum)
+            b->priceNum->color = look == ItemLook::TooDear  ? palette::kRedLight
+                                 : look == ItemLook::Locked ? palette::kSteelLight
+                                                            : palette::kGoldLight;
+    }
+};
+
 void BuildButton(SceneObject& column, int slot, int level) {
     const float y = kColumn.y * 0.5f - kRowPitch * (static_cast<float>(level) + 0.5f);
+    SceneObject& glow =
+        UIElement("ready" + std::to_string(level), column, {.size = {196, 196}, .offset = {0, y + 22}});
+    Image& glowImage = AddImage(glow, "Shop/Ready");
+    glowImage.raycastTarget = false;
     SceneObject& b = UIElement("BtnUpgrade" + std::to_string(slot) + "_" + std::to_string(level), column,
                                {.size = {150, 150}, .offset = {0, y + 22}});
     auto& up = b.AddComponent<BtnUpgrade>();
@@ -37,6 +72,12 @@ void BuildButton(SceneObject& column, int slot, int level) {
     SceneObject& star = UIElement("star", b, {.size = {52, 52}, .offset = {-40, -100}});
     AddImage(star, "UI/IconStar");
     up.star = star;
+    SceneObject& tick = UIElement("owned", b, {.size = {56, 56}, .offset = {58, 58}});
+    AddImage(tick, "Shop/Owned").raycastTarget = false;
+    auto& look = b.AddComponent<UpgradeLook>();
+    look.button = up;
+    look.glow = glowImage;
+    look.owned = tick;
 }
 
 DialogUpgrade& BuildDialog(SceneObject& canvas) {

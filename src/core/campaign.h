@@ -3,3 +3,9 @@
 #pragma once
 
 constexpr int kMissionCount = 20;
+
+// The mission the map's attack plays: the next one, and once every mission is won the last one again,
+// for the player who wants more of the campaign's hardest battle.
+constexpr int MissionToPlay(int curLevel) {
+    return curLevel < 0 ? 0 : curLevel >= kMissionCount ? kMissionCount - 1 : curLevel;
+}

@@ -46,8 +46,8 @@ WorldBox FightingBox(const E_Base& enemy, bool sweep) {
     }
     if (hovers && sweep) {
         const float dx = middleX - at.x, dy = middleY - at.y;
-        box = {box.left + dx - kHover, box.bottom + dy - kHover, box.right + dx + kHover, box.top + dy + kHover};
+        box = {box.left + dx - kHover, box.bottom + dy - kHover, box.right + dx + kHover,
+               box.top + dy + kHover};
     }
     return box;
 }
-

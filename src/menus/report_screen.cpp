@@ -77,7 +77,7 @@ void ReportScreen::OnShown() {
     outcome = OutcomeOf(*GM);
     // The priority channel: the shots still sounding in the battle cannot cut it off.
     if (SoundManager::instance) SoundManager::instance->PlaySuperSound(OutcomeSound(outcome));
-    Set(stageNum, std::to_string(GM->curLevel + 1));
+    Set(stageNum, std::to_string(MissionToPlay(GM->curLevel) + 1));
     int percent = 0;
     if (GM->max_enemies != 0)
         percent = static_cast<int>(static_cast<float>(GM->cur_enemies) / static_cast<float>(GM->max_enemies) *
@@ -155,7 +155,8 @@ void ReportScreen::Count() {
         if (tapTxt) tapTxt->color = color;
         if (tapObj) tapObj->SetActive(true);
         state = 2;
-        if (GM->isStageComplete) GM->curLevel += 1;
+        // The last battle played again after the campaign leaves the count of missions won as it is.
+        if (GM->isStageComplete && GM->curLevel < kMissionCount) GM->curLevel += 1;
         isEnd = true;
         GM->SaveData();
         return;

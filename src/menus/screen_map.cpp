@@ -59,10 +59,9 @@ void ScreenMap::CheckPrices() {
 
 void ScreenMap::UpdateBtns() {
     if (!GM) return;
-    if (GM->curLevel >= kMissionCount) {
-        for (auto* o : {helic.get(), btnAttack.get(), btnEquipment.get(), btnUpgrade.get()})
-            if (o) o->SetActive(false);
-    }
+    // Every mission won: no next mission for the helicopter to mark, but the shops stay open and the
+    // attack plays the last battle again.
+    if (GM->curLevel >= kMissionCount && helic) helic->SetActive(false);
     for (int n = 0; n < kMissionCount && n < static_cast<int>(btnsArr.size()); ++n) {
         fm::SceneObject* button = btnsArr[static_cast<size_t>(n)].get();
         BtnLevel* b = button ? button->GetComponent<BtnLevel>() : nullptr;
@@ -82,15 +81,16 @@ void ScreenMap::StartLevel() {
     Click();
     // The battlefield is read and checked before anything changes: with a bad file the map stays as it
     // is, nothing is saved, and the player is told what is wrong.
+    const int n = MissionToPlay(GM->curLevel);
     if (checkMission) {
-        if (std::optional<std::string> why = checkMission(GM->curLevel)) {
+        if (std::optional<std::string> why = checkMission(n)) {
             GM->ShowPopInfo(std::move(*why));
             return;
         }
     }
     isQuite = true;
     ReadyBattle(*GM);
-    GM->TransitionToScene("Stage_" + std::to_string(GM->curLevel), 0.4f);
+    GM->TransitionToScene("Stage_" + std::to_string(n), 0.4f);
 }
 
 void ScreenMap::ReadyBattle(GameManager& gm) {

@@ -9,6 +9,7 @@
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
 #include "menus/shop_leave.h"
+#include "menus/shop_looks.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -53,11 +54,13 @@ const StateContributor kDump("ScreenShop", [](nlohmann::json& out) {
     nlohmann::json buttons = nlohmann::json::object();
     for (fm::SceneObject* o : fm::Engine::Current().AllObjects())
         if (const auto* b = o->GetComponent<BtnUpgrade>())
-            buttons[o->name] = {{"id", b->id},
-                                {"level", b->level},
-                                {"picture", PictureOf(b->img)},
-                                {"price", TextOf(b->priceNum)},
-                                {"priceShown", Shown(b->num)}};
+            buttons[o->name] = {
+                {"id", b->id},
+                {"level", b->level},
+                {"picture", PictureOf(b->img)},
+                {"price", TextOf(b->priceNum)},
+                {"priceShown", Shown(b->num)},
+                {"look", shop->GM ? LookName(UpgradeLookOf(*shop->GM, b->id, b->level)) : ""}};
     nlohmann::json screen = {
         {"starsNum", TextOf(shop->starsNum)}, {"isQuite", shop->isQuite}, {"buttons", buttons}};
     if (const DialogUpgrade* d = shop->dialog.get())

@@ -8,6 +8,7 @@
 #include "core/state_dump.h"
 #include "menus/ammo_panel.h"
 #include "menus/shop_leave.h"
+#include "menus/shop_looks.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -63,7 +64,8 @@ const StateContributor kDump("ScreenUpgrade", [](nlohmann::json& out) {
                         {"priceNum", priceShown ? ShownText(p->priceNum) : nullptr},
                         {"price", p->price},
                         {"btnBuy", p->btnBuy && p->btnBuy->sprite ? p->btnBuy->sprite->path : ""},
-                        {"bar", p->line ? JsonFloat(p->line->localScale().x) : 0.0}});
+                        {"bar", p->line ? JsonFloat(p->line->localScale().x) : 0.0},
+                        {"look", screen->GM ? LookName(AmmoLookOf(*screen->GM, *p)) : ""}});
     }
     out["ScreenUpgrade"] = {{"moneyNum", screen->moneyNum ? screen->moneyNum->text : ""},
                             {"isQuite", screen->isQuite},

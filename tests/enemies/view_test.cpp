@@ -67,7 +67,8 @@ class View : public KindsFixture, public ::testing::WithParamInterface<Shape> {
             EXPECT_LE(b.right, static_cast<int>(w.x)) << what;
             EXPECT_GE(b.top, TopBand()) << what << " under the HUD's top band";
             EXPECT_LE(b.bottom, static_cast<int>(w.y)) << what;
-            for (const Box& button : Buttons(dump)) EXPECT_FALSE(Meet(b, button)) << what << " under a button";
+            for (const Box& button : Buttons(dump))
+                EXPECT_FALSE(Meet(b, button)) << what << " under a button";
         }
         EXPECT_GT(fighting, 0) << when;
     }
@@ -132,7 +133,8 @@ TEST_P(View, WithNobodyFightingIsAsTallAsA16By9ScreensWithTheButtonsOnTheEarth) 
     const int ground = static_cast<int>(cam.WorldToScreenPoint({0, -2.5f, 0}).y);
     EXPECT_NEAR(ground, static_cast<int>(GetParam().window.y * 0.75f), 2) << "the ground line a quarter up";
     for (const Box& button : Buttons(dump))
-        if (button.top > static_cast<int>(GetParam().window.y) / 2) EXPECT_GT(button.top, ground) << "on the earth";
+        if (button.top > static_cast<int>(GetParam().window.y) / 2)
+            EXPECT_GT(button.top, ground) << "on the earth";
     const fm::Vec2 him = cam.WorldToScreenPoint(hero().object().position());
     EXPECT_GT(him.x, 0.06f * GetParam().window.x) << "the hero well inside the left edge";
 }

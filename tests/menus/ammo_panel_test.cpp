@@ -2,10 +2,12 @@
 // level, prices stored for the map's marker, one purchase per press, and odd loaded levels.
 #include "menus/ammo_panel.h"
 
+#include "core/palette.h"
 #include "core/icons.h"
 #include "core/state_dump.h"
 #include "menus/screen_upgrade.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 #include "shops_fixture.h"
 
 namespace {
@@ -238,6 +240,19 @@ TEST_F(AmmoTest, OddLevelsIndexNothingOutOfRangeAndNeverMakeMoneyNegative) {
     for (int ammoid = 1; ammoid < 6; ++ammoid) row(ammoid).Buy();
     EXPECT_EQ(gm().ammoArr.size(), 1u);
     EXPECT_EQ(gm().pricesArr.size(), 1u);
+}
+
+TEST_F(AmmoTest, EachRowLooksAsItStandsBuyableTooDearAtItsTopOrLocked) {
+    NewGame(0, 120);
+    gm().ammoArr = {15, 0, 3, 0, 0, 0};  // the pistol at its top level
+    Open("Ammo");
+    game.Frames(1);
+    const nlohmann::json rows = DumpState()["ScreenUpgrade"]["rows"];
+    const char* looks[] = {"topLevel", "buyable", "tooDear", "locked", "locked", "locked"};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(rows[i]["look"], looks[i]) << rows[i]["object"];
+    EXPECT_TRUE(Named("ammPanelArr0").Find("topLevel")->activeInHierarchy()) << "a star where the price was";
+    EXPECT_EQ(Named("ammPanelArr2").GetComponent<AmmoPanel>()->priceNum->color, fm::palette::kRed);
+    EXPECT_LT(Named("ammPanelArr3").GetComponent<fm::Image>()->color.r, 1.0f) << "a locked card dimmed";
 }
 
 TEST_F(AmmoTest, TheDogBoughtOnTheUpgradeScreenUnlocksItsRow) {

@@ -4,6 +4,7 @@
 // at time scale 0.
 #include "battle/player.h"
 #include "battle_fixture.h"
+#include "core/campaign.h"
 #include "core/state_dump.h"
 #include "platform/ui.h"
 
@@ -221,6 +222,25 @@ TEST_F(ReportTest, TakesNoTapInItsFirstSecondSoAPressMeantForTheBattleDoesNotDis
     ASSERT_TRUE(ReadyForTap());
     TapReport();
     EXPECT_EQ(gm().sceenName, "Map");
+}
+
+TEST_F(ReportTest, TheLastBattlePlayedAgainAfterTheCampaignKeepsItWon) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        gm().curLevel = kMissionCount;
+        gm().isPlay = true;
+        game.engine.LoadScene("Stage_19");
+        game.Frames(2);
+        gm().isStageComplete = won;
+        lm().OpenRepotr();
+        EXPECT_EQ(report().stageNum->text, "20");
+        ASSERT_TRUE(ReadyForTap());
+        EXPECT_EQ(gm().curLevel, kMissionCount);
+        EXPECT_EQ(store.GetInt("curLevel", -1), kMissionCount);
+        TapReport();
+        EXPECT_EQ(gm().sceenName, "End") << "the campaign is won: its ending again";
+        ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "End" && game.Settled(); }, 300));
+    }
 }
 
 TEST_F(ReportTest, CaptionsFollowTheLanguage) {

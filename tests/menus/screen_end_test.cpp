@@ -34,7 +34,9 @@ TEST_F(EndTest, TheSkyScrollsWithoutEndAndTheButtonLeadsToTheMap) {
     game.Tap("ScreenEnd.Quit");
     EXPECT_EQ(gm().sceenName, "Map");
     ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Map" && game.Settled(); }, 300));
-    EXPECT_FALSE(Shown("ScreenMap.StartLevel")) << "nothing more to play";
+    EXPECT_FALSE(Shown("helic")) << "no next mission to mark";
+    EXPECT_TRUE(Shown("ScreenMap.OpenAmmo")) << "the shops stay open";
+    EXPECT_TRUE(Shown("ScreenMap.OpenUpgrade"));
 }
 
 }  // namespace

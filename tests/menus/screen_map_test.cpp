@@ -51,10 +51,19 @@ TEST_P(MapStages, OffersWhatThePointOfTheCampaignAllows) {
 INSTANTIATE_TEST_SUITE_P(Campaign, MapStages,
                          ::testing::Values(Stage{0, 0, true, false, "Mission 0", "Миссия 0"},
                                            Stage{5, 5, true, true, "Mission 5", "Миссия 5"},
-                                           Stage{20, 20, false, false, "Mission 20", "Миссия 20"}),
+                                           Stage{20, 20, true, true, "Mission 20", "Миссия 20"}),
                          [](const ::testing::TestParamInfo<Stage>& p) {
                              return "CurLevel" + std::to_string(p.param.curLevel);
                          });
+
+TEST_F(MapTest, AfterTheCampaignTheAttackPlaysTheLastBattleAgain) {
+    gm().curLevel = kMissionCount;
+    Reopen();
+    game.Tap("ScreenMap.StartLevel");
+    EXPECT_EQ(gm().sceenName, "Stage_19");
+    ASSERT_TRUE(game.RunUntil([&] { return game.scene() == "Stage_19"; }, 200));
+    EXPECT_EQ(gm().curLevel, kMissionCount) << "the campaign stays won";
+}
 
 TEST_F(MapTest, AnObjectThatIsNotThereFailsTheTestAndNothingCrashes) {
     EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(Named("NoSuchObject").activeInHierarchy()),

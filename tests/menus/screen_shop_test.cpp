@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "content/palette.h"
 #include "core/icons.h"
 #include "core/state_dump.h"
 #include "menus/btn_upgrade.h"
@@ -42,6 +43,39 @@ TEST_F(UpgradeTest, ANewGameShowsThePistolAndKnifeOwnedAndEveryOtherLevelGreyWit
             EXPECT_EQ(b.num->activeSelf(), !owned);
             EXPECT_EQ(b.priceNum->text, std::to_string(level + 1));
         }
+}
+
+TEST_F(UpgradeTest, EachLevelLooksAsItStandsOwnedBuyableTooDearOrLockedAndFollowsAPurchase) {
+    NewGame(3, 0);
+    gm().upgradeArr = {0, 0, 1, -1, 2, -1, -1};
+    Open("Upgrade");
+    game.Frames(1);
+    struct Expect {
+        int id, level;
+        const char* look;
+    };
+    const Expect cases[] = {{0, 0, "owned"},   {0, 1, "buyable"}, {0, 2, "locked"},  {2, 1, "owned"},
+                            {2, 2, "buyable"}, {4, 3, "tooDear"}, {3, 0, "buyable"}, {3, 1, "locked"}};
+    const nlohmann::json buttons = DumpState()["ScreenShop"]["buttons"];
+    for (const Expect& c : cases) {
+        SCOPED_TRACE(Name(c.id, c.level));
+        EXPECT_EQ(buttons[Name(c.id, c.level)]["look"], c.look);
+        const std::string look = c.look;
+        fm::SceneObject& b = Named(Name(c.id, c.level));
+        EXPECT_EQ(b.Find("owned")->activeSelf(), look == "owned") << "the tick";
+        EXPECT_EQ(b.parent()->Find("ready" + std::to_string(c.level))->activeSelf(), look == "buyable")
+            << "the glow";
+        if (look == "tooDear") EXPECT_EQ(button(c.id, c.level).priceNum->color, fm::palette::kRedLight);
+        if (look == "locked") EXPECT_LT(button(c.id, c.level).img->color.r, 1.0f) << "dimmed";
+    }
+    // Buying the dog's first level takes a star: its next level is now the one in reach.
+    game.Tap(Name(3, 0));
+    game.Tap("DialogUpgrade.Buy");
+    game.Frames(1);
+    const nlohmann::json after = DumpState()["ScreenShop"]["buttons"];
+    EXPECT_EQ(after[Name(3, 0)]["look"], "owned");
+    EXPECT_EQ(after[Name(3, 1)]["look"], "buyable");
+    EXPECT_EQ(after[Name(4, 3)]["look"], "tooDear");
 }
 
 struct Offer {
