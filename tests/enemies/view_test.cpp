@@ -132,9 +132,10 @@ TEST_P(View, WithNobodyFightingIsAsTallAsA16By9ScreensWithTheButtonsOnTheEarth) 
     const nlohmann::json dump = DumpState();
     const int ground = static_cast<int>(cam.WorldToScreenPoint({0, -2.5f, 0}).y);
     EXPECT_NEAR(ground, static_cast<int>(GetParam().window.y * 0.75f), 2) << "the ground line a quarter up";
-    for (const Box& button : Buttons(dump))
-        if (button.top > static_cast<int>(GetParam().window.y) / 2)
-            EXPECT_GT(button.top, ground) << "on the earth";
+    for (const Box& button : Buttons(dump)) {
+        const bool below = button.top > static_cast<int>(GetParam().window.y) / 2;  // the ability buttons
+        EXPECT_TRUE(!below || button.top > ground) << "on the earth";
+    }
     const fm::Vec2 him = cam.WorldToScreenPoint(hero().object().position());
     EXPECT_GT(him.x, 0.06f * GetParam().window.x) << "the hero well inside the left edge";
 }
