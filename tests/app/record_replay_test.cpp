@@ -40,6 +40,7 @@ const char* kMission =
     "wait-shown ScreeenPause.Quit 2\n"
     "press ScreeenPause.Quit\n"
     "wait-shown tapObj 30\n"
+    "wait 1.2\n"  // the report takes no tap in its first second
     "press report\n"
     "wait-scene Map 10\n"
     "quit\n";

@@ -94,12 +94,9 @@ TEST(EnemyFamilies, OneOfEachFamilyFightsInARealWindowAndShows) {
     Picture shot;
     ASSERT_TRUE(shot.Load(at + "battle.png")) << IMG_GetError();
     ASSERT_EQ(shot.w, kW);
-    const float size = battle["camera"]["size"].get<float>(), camX = battle["camera"]["x"].get<float>();
-    const float ppu = kH / (2 * size);
     for (const nlohmann::json& e : battle["enemies"]) {
         const std::string kind = e["kind"];
-        const int cx = static_cast<int>(kW / 2 + (e["x"].get<float>() - camX) * ppu);
-        const int cy = static_cast<int>(kH / 2 - e["y"].get<float>() * ppu);
+        const int cx = e["screen"][0].get<int>(), cy = e["screen"][1].get<int>();
         int n = 0;
         for (int y = std::max(0, cy - 40); y < std::min(kH, cy + 40); ++y)
             for (int x = std::max(0, cx - 30); x < std::min(kW, cx + 30); ++x)

@@ -78,6 +78,7 @@ TEST_F(MissionLoop, ANewGameWinsTheTutorialMissionAndTheMapShowsItWon) {
         "dump " +
         At("counted.json") +
         "\n"
+        "wait 1.2\n"  // the report takes no tap in its first second
         "press report\n"
         "wait-scene Map 10\n"
         "screenshot " +
@@ -135,6 +136,7 @@ TEST_F(MissionLoop, AMissionTheHeroCannotSurviveEndsLostAndKeepsTheMissionCounte
             At("lost.json") +
             "\n"
             "wait-shown tapObj 30\n"
+            "wait 1.2\n"  // the report takes no tap in its first second
             "press report\n"
             "wait-scene Map 10\n"
             "dump " +
@@ -168,6 +170,7 @@ TEST_F(MissionLoop, QuittingFromThePausePanelBanksTheMoneyAndKeepsTheMissionCoun
         At("report.json") +
         "\n"
         "wait-shown tapObj 30\n"
+        "wait 1.2\n"  // the report takes no tap in its first second
         "press report\n"
         "wait-scene Map 10\n"
         "dump " +

@@ -90,6 +90,7 @@ TEST_F(RecordedSession, AMissionPlayedInAWindowReplaysHeadlessToTheSameHash) {
                                        "wait-shown ScreeenPause.Quit 2\n"
                                        "press ScreeenPause.Quit\n"
                                        "wait-shown tapObj 30\n"
+                                       "wait 1.2\n"  // the report takes no tap in its first second
                                        "press report\n"
                                        "wait-scene Map 10\n"
                                        "frames 30\n"
