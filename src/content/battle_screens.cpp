@@ -54,6 +54,35 @@ SceneObject& BuildPausePanel(SceneObject& canvas) {
 // ---- the report: the results in rows on the paper, the hero's level and experience bar below them,
 // and the tap label under the panel
 
+// The ribbon over the report's panel in the colour of how the mission ended, gold for won, red for lost,
+// steel for left, with its sign at each end: a star, a skull, the way back.
+class OutcomeBanner : public Script {
+  public:
+    Ref<ReportScreen> report;
+    Ref<Image> ribbon, left, right;
+
+    void OnFrame() override {
+        const ReportScreen* r = report.get();
+        if (!r || !ribbon) return;
+        const MissionOutcome o = r->outcome;
+        const Color colour = o == MissionOutcome::Won    ? palette::kGold
+                             : o == MissionOutcome::Lost ? palette::kRed
+                                                         : palette::kSteel;
+        ribbon->color = colour;
+        const char* sign = o == MissionOutcome::Won    ? "UI/IconStar"
+                           : o == MissionOutcome::Lost ? "Battle/Skull"
+                                                       : "UI/IconRetreat";
+        if (sign != shown_) {
+            shown_ = sign;
+            for (Image* i : {left.get(), right.get()})
+                if (i) i->SetSprite(sign);
+        }
+    }
+
+  private:
+    const char* shown_ = nullptr;
+};
+
 struct Row {
     const char* name;
     const char* number;
@@ -74,6 +103,15 @@ ReportScreen& BuildReport(SceneObject& canvas) {
     report.panel = panel;
     report.reportTxt =
         Caption(panel, {.name = "reportTxt", .size = {700, 70}, .offset = {0, 286}, .font = 48});
+    SceneObject& banner = UIElement("outcome", panel, {.size = {880, 130}, .offset = {0, 388}});
+    auto& outcome = root.AddComponent<OutcomeBanner>();
+    outcome.report = report;
+    outcome.ribbon = AddImage(banner, "UI/Ribbon");
+    outcome.ribbon->raycastTarget = false;
+    outcome.left =
+        Picture(banner, "outcomeSignLeft", "UI/IconStar", {.size = {68, 68}, .offset = {-300, 10}});
+    outcome.right =
+        Picture(banner, "outcomeSignRight", "UI/IconStar", {.size = {68, 68}, .offset = {300, 10}});
     // Never written: the slot a mission's own title would take.
     report.missionTxt = Caption(panel, {.name = "missionTxt",
                                         .size = {700, 50},

@@ -100,6 +100,7 @@ SceneObject& PlaceEnemy5_molotov(const Placement& p, PlaceContext& c) {
     auto& e = NewEnemy<Enemy5_molotov>(p, c);
     Figure f = DressSoldier(e.object(), e, MolotovLook());
     f.attack->states["Molotov"] = Throw(f, MolotovLook(), "");
+    Lobs(e, *f.weapon, "Projectiles/Bottle");
     return e.object();
 }
 

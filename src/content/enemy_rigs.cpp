@@ -234,6 +234,54 @@ class ShotTrace : public Script {
     Vec2 from_, to_;
 };
 
+// A bottle thrower's shot drawn as the burning bottle itself, lobbed from his hand onto the hero on a low
+// arc, bursting into a puff of fire where it lands. Told like a gunshot, by the attack timer.
+class ShotLob : public Script {
+  public:
+    Ref<E_Base> enemy;
+    Ref<SceneObject> hand, bottle, burst;
+    static constexpr float kFlight = 0.32f, kBurst = 0.3f;  // seconds
+    static constexpr float kArc = 1.4f;                     // how high over the straight line it goes
+
+    void OnFrame() override {
+        E_Base* e = enemy.get();
+        const GameManager* gm = GameManager::instance;
+        if (!e || !hand || !bottle || !burst || !gm) return;
+        if (e->isActive && wasActive_ && e->timer > lastTimer_) {
+            from_ = hand->position().XY();
+            to_ = gm->playerPos.XY();
+            startedAt_ = Time::time();
+            flying_ = true;
+        }
+        wasActive_ = e->isActive;
+        lastTimer_ = e->timer;
+        const float t = Time::time() - startedAt_;
+        const bool inFlight = flying_ && t < kFlight,
+                   bursting = flying_ && t >= kFlight && t < kFlight + kBurst;
+        bottle->SetActive(inFlight);
+        burst->SetActive(bursting);
+        if (inFlight) {
+            const float k = t / kFlight;
+            const Vec2 p = from_ + (to_ - from_) * k;
+            bottle->SetPosition({p.x, p.y + kArc * 4 * k * (1 - k), kZ});
+            bottle->SetLocalEulerAngles({0, 0, 540 * k});
+        } else if (bursting) {
+            const float k = (t - kFlight) / kBurst;
+            burst->SetPosition({to_.x, to_.y, kZ});
+            burst->SetLocalScale({0.5f + 0.5f * k, 0.5f + 0.5f * k, 1});
+            if (auto* r = burst->GetComponent<SpriteRenderer>()) r->color.a = 1 - k;
+        } else {
+            flying_ = false;
+        }
+    }
+
+  private:
+    static constexpr float kZ = -5.5f;
+    bool wasActive_ = false, flying_ = false;
+    float lastTimer_ = 0, startedAt_ = 0;
+    Vec2 from_, to_;
+};
+
 // The figure breathes while it waits and aims: its upper body rises and sinks a little, each enemy in
 // its own phase.
 class Breathe : public Script {
@@ -513,6 +561,21 @@ SceneObject& Wreck(SceneObject& root, SceneObject* parent, bool jeep) {
 
 void SnowBank(SceneObject& root) {
     Piece("bank", root, kSnowBank, "Props/SnowMound");
+}
+
+void Lobs(E_Base& e, SceneObject& hand, const std::string& sprite) {
+    auto& lob = e.object().AddComponent<ShotLob>();
+    lob.enemy = e;
+    lob.hand = hand;
+    // Not children of the thrower: they fly over the field on their own.
+    SceneObject& bottle = Part("lob", e.object(), {});
+    Picture(bottle, sprite);
+    bottle.SetActive(false);
+    SceneObject& burst = Part("lobBurst", e.object(), {});
+    Picture(burst, "Fx/Explosion_1").size = {0.9f, 0.9f};
+    burst.SetActive(false);
+    lob.bottle = bottle;
+    lob.burst = burst;
 }
 
 void Parachute(SceneObject& root, En_15& e) {

@@ -92,6 +92,9 @@ Figure GunJeep(SceneObject& root, E_Base& e);
 SceneObject& Wreck(SceneObject& root, SceneObject* parent, bool jeep);
 // A snow bank in front of the soldier, hiding him below the chest.
 void SnowBank(SceneObject& root);
+// A thrower whose throw hits at once (the bottle man): his shot drawn as `sprite` lobbed from `hand` onto
+// the hero, bursting where it lands.
+void Lobs(E_Base& e, SceneObject& hand, const std::string& sprite);
 // The canopy above a dropping soldier, gone when he is in the fight; his figure waits unseen and lands
 // on the ground line.
 void Parachute(SceneObject& root, En_15& e);

@@ -43,8 +43,10 @@ constexpr Vec2 kSheet{1920, 1080};  // the map picture, in its own pixels
 constexpr float kTopBar = 120, kBottomBar = 200;
 // What must stay in view, in sheet pixels (y down): from the helicopter on mission 0 (left) to the flag
 // of mission 19 (right), and from the helicopter over mission 14 (top) to the foot of mission 0.
-constexpr float kRouteLeft = 40, kRouteRight = 1812, kRouteTop = 180, kRouteBottom = 814;
-constexpr float kHelicopterLift = 72;  // the helicopter hovers this far above its mission's centre
+constexpr float kRouteLeft = 40, kRouteRight = 1812, kRouteTop = 152, kRouteBottom = 814;
+// The helicopter hovers this far above its mission's centre: its skids clear the marker's top (44) as it
+// bobs, so the next mission's number is never under it.
+constexpr float kHelicopterLift = 100;
 
 // ---- content scripts: layout and small motions
 
@@ -88,14 +90,39 @@ class MapFit : public Script {
     }
 };
 
-// The helicopter hovers: a slow bob and a slight sway.
+// The helicopter hovers over the next mission: a slow bob and a slight sway, on the side of its marker where
+// it covers no other mission's marker (above it if it can).
 class Hover : public Script {
   public:
-    float lift = kHelicopterLift;
+    std::vector<Vec2> missions;  // the route's points, in the helicopter's parent's units
+
     void OnFrame() override {
         const float t = Time::unscaledTime();
-        object().SetLocalPosition({0, lift + 6 * std::sin(t * 2.1f), 0});
+        const Vec2 side = Side();
+        object().SetLocalPosition({side.x, side.y + 6 * std::sin(t * 2.1f), 0});
         object().SetLocalEulerAngles({0, 0, 2.0f * std::sin(t * 1.3f)});
+    }
+
+  private:
+    Vec2 Side() const {
+        const SceneObject* at = object().parent();
+        if (!at) return {0, kHelicopterLift};
+        const Vec2 here = at->localPosition().XY();
+        const Vec2 sides[] = {{0, kHelicopterLift}, {110, 64}, {-110, 64}, {0, -kHelicopterLift}};
+        // The marker (88) with its flag reaching up and right, and the helicopter's 153 x 85 as it bobs.
+        const auto covers = [&](Vec2 side) {
+            int n = 0;
+            for (Vec2 m : missions) {
+                const Vec2 d = m - (here + side);
+                if ((d.x == -side.x && d.y == -side.y) || std::abs(d.x) > 76 + 52 || std::abs(d.y) > 48 + 52)
+                    continue;
+                ++n;
+            }
+            return n;
+        };
+        for (Vec2 side : sides)
+            if (covers(side) == 0) return side;
+        return sides[0];
     }
 };
 
@@ -212,7 +239,8 @@ void BuildRoute(ScreenMap& map, SceneObject& route) {
     SceneObject& picture =
         UIElement("Helicopter", helic, {.size = {153, 85}, .offset = {0, kHelicopterLift}});
     AddImage(picture, "Map/Helicopter").raycastTarget = false;
-    picture.AddComponent<Hover>();
+    auto& hover = picture.AddComponent<Hover>();
+    for (const Vec2 p : points) hover.missions.push_back(OnSheet(p));
     map.helic = helic;
 }
 

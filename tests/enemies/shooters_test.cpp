@@ -5,6 +5,7 @@
 #include "enemies/flyers.h"
 #include "enemies/machine_gunners.h"
 #include "kinds_fixture.h"
+#include "platform/render.h"
 
 namespace {
 
@@ -129,5 +130,38 @@ TEST_F(ShooterTest, AHitMakesTheFigureFlinch) {
     Seconds(0.2f);
     EXPECT_EQ(colour("bodyAim/upperBody"), fm::Color::White());
 }
+
+// Whoever hits the hero is seen doing it: a gun's shot as a tracer from its muzzle running to him, the
+// bottle man's as the bottle flying onto him.
+class ShotsSeen : public KindsFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShotsSeen, EveryShotThatHitsTheHeroIsDrawnRunningToHim) {
+    const std::string kind = GetParam();
+    const std::string y = kind == "En_22" ? R"(, "y": 1.5)" : "";
+    StartKinds({R"({"kind": ")" + kind + R"(", "x": 9, "hp_level": 100, "delay": 2)" + y + "}"}, true, 5);
+    E_Base* e = First();
+    ASSERT_NE(e, nullptr);
+    ASSERT_GT(NextHit(60 * 5), 0);
+    const fm::Vec2 hero = gm().playerPos.XY();
+    bool seen = false, reached = false;
+    for (int f = 0; f < 30 && !reached; ++f) {
+        if (kind == "Enemy5_molotov") {
+            const fm::SceneObject& bottle = *e->object().Find("lob");
+            seen = seen || bottle.activeSelf();
+            reached = seen && e->object().Find("lobBurst")->activeSelf() &&
+                      Distance(e->object().Find("lobBurst")->position().XY(), hero) < 0.3f;
+        } else {
+            const auto& line = *e->object().Find("tracer")->GetComponent<fm::LineRenderer>();
+            seen = seen || line.endWidth > 0;
+            reached = line.endWidth > 0 && Distance(line.GetPosition(1).XY(), hero) < 0.05f;
+        }
+        game.Frames(1);
+    }
+    EXPECT_TRUE(seen) << kind << ": nothing drawn";
+    EXPECT_TRUE(reached) << kind << ": what is drawn never reaches the hero";
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, ShotsSeen,
+                         ::testing::Values("E_Base", "En_1", "Enemy3_rifle", "Enemy5_molotov", "En_Machingun",
+                                           "Enemy4_window", "En_22", "En_31"));
 
 }  // namespace
