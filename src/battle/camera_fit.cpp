@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "enemies/e_base.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -44,9 +43,7 @@ void Zoom::OnFrame() {
     ViewNeeds needs{.aspect = cam->aspect(), .followX = follow.x, .groundY = groundY};
     const fm::Vec2 canvas = fm::Canvas::SizeFor(fm::Engine::Current().backend().ScreenSize());
     if (canvas.y > 0) needs.hudTop = camera_fit::kHudTopCanvas / canvas.y;
-    if (gm)
-        for (const auto& ref : gm->enemiesArr)
-            if (const E_Base* e = ref.get(); e && e->isActive) needs.fighting.push_back(FightingBox(*e));
+    if (fighting) needs.fighting = fighting();
     const ViewFit want = camera_fit::Fit(needs);
 
     // A new shape of window, or the first frame, starts where it needs to be; otherwise the view eases

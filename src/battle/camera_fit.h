@@ -9,11 +9,16 @@
 // the riflemen at the back of a group, and a gunship at its next point, shooting from off screen.
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "enemies/enemy_bounds.h"
 #include "platform/math.h"
 #include "platform/object.h"
+
+// A box in the world, units.
+struct WorldBox {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
 
 struct ViewNeeds {
     float aspect = 16.0f / 9;  // the window's width over its height
@@ -45,10 +50,12 @@ ViewFit Fit(const ViewNeeds& needs);
 // The camera fit, on the battle camera (a child of the level controller's object, which follows the
 // hero): it sets the camera's size and its place under the followed point every frame, moving towards
 // what the fight needs (out quickly, back in slowly), and records the sideways offset in
-// GameManager.deltaX. `groundY` is the battlefield's (content).
+// GameManager.deltaX. `groundY` is the battlefield's, and `fighting` gives where every enemy that fights
+// may be (both content: the enemies lie above the battle's scripts).
 class Zoom : public fm::Script {
   public:
     float groundY = -2.5f;
+    std::function<std::vector<WorldBox>()> fighting;
 
     void OnFrame() override;
 

@@ -26,6 +26,7 @@
 #include "content/ui_build.h"
 #include "core/palette.h"
 #include "enemies/e_base.h"
+#include "enemies/enemy_bounds.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -172,7 +173,9 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     auto& camera = cam.AddComponent<Camera>();
     camera.orthographicSize = kBattleCameraSize;
     camera.background = theme.earth;
-    cam.AddComponent<Zoom>().groundY = frame.groundY;
+    auto& zoom = cam.AddComponent<Zoom>();
+    zoom.groundY = frame.groundY;
+    zoom.fighting = FightingBoxes;
 
     Backdrop(theme, frame.groundY);
     SceneObject& stop = engine.CreateObject("StopLine");

@@ -10,10 +10,10 @@
 
 #include "battle/debris.h"
 #include "content/area_kinds.h"
-#include "core/palette.h"
 #include "content/rig_parts.h"
 #include "core/comfort.h"
 #include "core/game_manager.h"
+#include "core/palette.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
 #include "enemies/hidden_enemies.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "enemies/e_base.h"
 #include "enemies/e_hp.h"
 #include "enemies/flyers.h"
@@ -50,4 +51,12 @@ WorldBox FightingBox(const E_Base& enemy, bool sweep) {
                box.top + dy + kHover};
     }
     return box;
+}
+
+std::vector<WorldBox> FightingBoxes() {
+    std::vector<WorldBox> out;
+    if (const GameManager* gm = GameManager::instance)
+        for (const auto& ref : gm->enemiesArr)
+            if (const E_Base* e = ref.get(); e && e->isActive) out.push_back(FightingBox(*e));
+    return out;
 }

@@ -103,7 +103,7 @@ void ReportScreen::SaveOutcome() {
     int max = MaxExpOf(gm.herLevel);
     while (gm.freeExp > 0)
         if (CountStep(gm, max, StepExpOf(max))) max = MaxExpOf(gm.herLevel);
-    if (gm.isStageComplete && !isEnd) gm.curLevel += 1;
+    if (gm.isStageComplete && !isEnd && gm.curLevel < kMissionCount) gm.curLevel += 1;
     gm.SaveData();
     gm.freeExp = freeExp;
     gm.herExp = herExp;

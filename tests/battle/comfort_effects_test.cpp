@@ -52,9 +52,11 @@ TEST_F(ComfortEffects, FlashesOffHideTheMuzzleFlashesTheRedFlushAndTheEdgePulse)
     game.Frames(1);
     std::vector<fm::SpriteRenderer*> pictures;
     foe.object().GetComponentsInChildren(pictures);
-    for (auto* p : pictures)
-        if (p->object().name != "flash" && p->object().name != "back" && p->object().name != "fill")
-            EXPECT_EQ(p->color.g, 1.0f) << p->object().name << " flushed red";
+    for (auto* p : pictures) {
+        const std::string& name = p->object().name;
+        if (name == "flash" || name == "back" || name == "fill") continue;
+        EXPECT_EQ(p->color.g, 1.0f) << name << " flushed red";
+    }
     hero().Damage(hero().cur_hp - 10);  // under a quarter
     game.Frames(3);
     const fm::Image& glow = *game.engine.FindByName("edgeGlow")->GetComponent<fm::Image>();

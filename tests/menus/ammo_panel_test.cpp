@@ -4,6 +4,7 @@
 
 #include "core/palette.h"
 #include "core/icons.h"
+#include "core/palette.h"
 #include "core/state_dump.h"
 #include "menus/screen_upgrade.h"
 #include "platform/tween.h"

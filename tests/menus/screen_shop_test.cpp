@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "content/palette.h"
 #include "core/icons.h"
+#include "core/palette.h"
 #include "core/state_dump.h"
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
@@ -65,8 +65,12 @@ TEST_F(UpgradeTest, EachLevelLooksAsItStandsOwnedBuyableTooDearOrLockedAndFollow
         EXPECT_EQ(b.Find("owned")->activeSelf(), look == "owned") << "the tick";
         EXPECT_EQ(b.parent()->Find("ready" + std::to_string(c.level))->activeSelf(), look == "buyable")
             << "the glow";
-        if (look == "tooDear") EXPECT_EQ(button(c.id, c.level).priceNum->color, fm::palette::kRedLight);
-        if (look == "locked") EXPECT_LT(button(c.id, c.level).img->color.r, 1.0f) << "dimmed";
+        if (look == "tooDear") {
+            EXPECT_EQ(button(c.id, c.level).priceNum->color, fm::palette::kRedLight);
+        }
+        if (look == "locked") {
+            EXPECT_LT(button(c.id, c.level).img->color.r, 1.0f) << "dimmed";
+        }
     }
     // Buying the dog's first level takes a star: its next level is now the one in reach.
     game.Tap(Name(3, 0));
