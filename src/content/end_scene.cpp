@@ -68,20 +68,20 @@ void BuildEndScene() {
     // The dark band the two lines and the button stand on: the parade's flags and tanks pass under it, so
     // nothing pokes out behind a letter and the button never sits on a tank.
     SceneObject& band =
-        UIElement("Band", canvas, {.anchor = {0.5f, 0.5f}, .size = {4000, 470}, .offset = {0, -35}});
+        UIElement("Band", canvas, {.anchor = {0.5f, 0.5f}, .size = {4000, 520}, .offset = {0, -20}});
     AddImage(band, "End/Band").raycastTarget = false;
     SceneObject& badge = UIElement("Emblem", canvas, {.size = {300, 300}, .offset = {0, 300}});
     AddImage(badge, "Loader/Emblem").raycastTarget = false;
     badge.AddComponent<Breathe>();
     end.victoryTxt = Caption(canvas, {.name = "victoryTxt",
                                       .size = {1600, 150},
-                                      .offset = {0, 80},
+                                      .offset = {0, 95},
                                       .font = 120,
                                       .color = palette::kGoldLight});
     end.thanksTxt =
-        Caption(canvas, {.name = "thanksTxt", .size = {1600, 80}, .offset = {0, -40}, .font = 56});
+        Caption(canvas, {.name = "thanksTxt", .size = {1600, 80}, .offset = {0, -20}, .font = 56});
     SceneObject& quit = Control(
-        canvas, {.name = "ScreenEnd.Quit", .size = {150, 150}, .offset = {0, -175}, .sprite = "UI/BtnPlay"},
+        canvas, {.name = "ScreenEnd.Quit", .size = {150, 150}, .offset = {0, -150}, .sprite = "UI/BtnPlay"},
         end, &ScreenEnd::Quit);
     TakeBack(quit, end, &ScreenEnd::Quit);
 }

@@ -4,10 +4,31 @@
 
 #include "battle_fixture.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace {
 
 using EndTest = BattleFixture;
+
+// The lines and the button stand on the dark band, whatever the screen's shape, so that the parade's
+// flags and tanks pass under it and never behind a letter or under the button.
+TEST_F(EndTest, TheLinesAndTheButtonStandOnTheDarkBandOnEveryShape) {
+    gm().curLevel = 20;
+    for (const fm::Vec2 window : {fm::Vec2{1440, 1080}, fm::Vec2{1920, 1080}, fm::Vec2{2340, 1080}}) {
+        game.backend.SetScreen(window);
+        game.engine.LoadScene("End");
+        game.Frames(2);
+        fm::Rect band;
+        ASSERT_TRUE(fm::CanvasRectOf(*Find("Band"), band));
+        const float fade = 0.07f * band.h;  // its faded edges hide nothing
+        for (const char* name : {"victoryTxt", "thanksTxt", "ScreenEnd.Quit"}) {
+            fm::Rect r;
+            ASSERT_TRUE(fm::CanvasRectOf(*Find(name), r)) << name;
+            EXPECT_GE(r.y, band.y + fade) << name << " at " << window.x;
+            EXPECT_LE(r.y + r.h, band.y + band.h - fade) << name << " at " << window.x;
+        }
+    }
+}
 
 TEST_F(EndTest, TheSkyScrollsWithoutEndAndTheButtonLeadsToTheMap) {
     gm().curLevel = 20;
