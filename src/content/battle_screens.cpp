@@ -4,12 +4,14 @@
 // reads the same in every language.
 #include "content/battle_screens.h"
 
+#include "content/comfort_panel.h"
 #include "content/ui_build.h"
 #include "core/back_key.h"
 #include "core/state_dump.h"
 #include "menus/btn_pause.h"
 #include "menus/report_screen.h"
 #include "menus/screeen_pause.h"
+#include "menus/screen_comfort.h"
 #include "menus/tutorial_screen.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -47,6 +49,11 @@ SceneObject& BuildPausePanel(SceneObject& canvas) {
     Control(panel,
             {.name = "ScreeenPause.Quit", .size = {180, 180}, .offset = {150, -30}, .sprite = "UI/BtnExit"},
             pause, &ScreeenPause::Quit);
+    // Between them the comfort settings, which take effect at once in the battle behind.
+    ScreenComfort& comfort = BuildComfortPanel(canvas);
+    Control(panel,
+            {.name = "ScreenComfort.Init", .size = {104, 104}, .offset = {0, -30}, .sprite = "UI/BtnComfort"},
+            comfort, &ScreenComfort::Init);
     root.SetActive(false);
     return root;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/comfort_panel.h"
 #include "content/scenes.h"
 #include "content/ui_build.h"
 #include "core/back_key.h"
@@ -19,6 +20,7 @@
 #include "core/game_manager.h"
 #include "menus/btn_level.h"
 #include "menus/map_folder.h"
+#include "menus/screen_comfort.h"
 #include "menus/screen_credits.h"
 #include "menus/screen_map.h"
 #include "menus/screen_reset.h"
@@ -146,11 +148,12 @@ class Pulse : public Script {
     }
 };
 
-// The language buttons of the settings panel: the language in use is lit, the others dimmed.
+// The language buttons of the settings panel: the language in use is lit and ticked, the others dimmed.
 class LanguageMark : public Script {
   public:
     struct Button {
         Ref<Image> image;
+        Ref<SceneObject> tick;
         std::string code;  // the language it sets
     };
     std::vector<Button> buttons;
@@ -160,8 +163,10 @@ class LanguageMark : public Script {
         const GameManager* gm = GameManager::instance;
         const std::string lang = gm ? gm->language : "";
         const Color on = Color::White(), off{0.62f, 0.64f, 0.6f, 1};
-        for (const Button& b : buttons)
+        for (const Button& b : buttons) {
             if (b.image) b.image->color = lang == b.code ? on : off;
+            if (b.tick) b.tick->SetActive(lang == b.code);
+        }
     }
 };
 
@@ -404,16 +409,19 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
                   &ScreenSettings::Plus_Sound, "ScreenSettings.Plus_Sound");
 
     // The language buttons: their captions are the codes themselves, the same in every language.
-    auto language = [&](const char* name, const char* code, float x, void (ScreenSettings::*op)()) -> Image& {
+    auto& mark = root.AddComponent<LanguageMark>();
+    auto language = [&](const char* name, const char* code, float x,
+                        void (ScreenSettings::*op)()) -> LanguageMark::Button {
         SceneObject& b = Control(
             *panel, {.name = name, .size = {120, 120}, .offset = {x, -206}, .sprite = "UI/ButtonRound"}, s,
             op);
         Caption(b, {.name = "Code", .text = code, .size = {110, 60}, .offset = {0, 6}});
-        return *b.GetComponent<Image>();
+        SceneObject& tick = UIElement("chosen", b, {.size = {48, 48}, .offset = {44, 44}});
+        AddImage(tick, "Shop/Owned").raycastTarget = false;
+        return {*b.GetComponent<Image>(), tick, code};
     };
-    auto& mark = root.AddComponent<LanguageMark>();
-    mark.buttons.push_back({language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru), "RU"});
-    mark.buttons.push_back({language("ScreenSettings.En", "EN", -180, &ScreenSettings::En), "EN"});
+    mark.buttons.push_back(language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru));
+    mark.buttons.push_back(language("ScreenSettings.En", "EN", -180, &ScreenSettings::En));
 
     SceneObject& reset = Control(*panel,
                                  {.name = "ScreenSettings.Open_Reset_Data",
@@ -423,6 +431,12 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
                                  s, &ScreenSettings::Open_Reset_Data);
     s.ResetTxt = Caption(reset, {.name = "ResetTxt", .size = {300, 100}, .offset = {0, 6}, .font = 34});
     s.screenReset = BuildResetPanel(canvas).object();
+    // Between the languages and the reset: the comfort settings, on a panel of their own over this one.
+    ScreenComfort& comfort = BuildComfortPanel(canvas);
+    Control(
+        *panel,
+        {.name = "ScreenComfort.Init", .size = {112, 112}, .offset = {-60, -206}, .sprite = "UI/BtnComfort"},
+        comfort, &ScreenComfort::Init);
     root.SetActive(false);
     return s;
 }
