@@ -18,6 +18,7 @@
 #include "content/battle_rigs.h"
 #include "content/battle_screens.h"
 #include "content/enemy_rigs.h"
+#include "content/first_hints.h"
 #include "content/handed_layout.h"
 #include "content/hazard_rigs.h"
 #include "content/hero_hud.h"
@@ -201,6 +202,7 @@ LevelManager& BuildBattlefield(const BattlefieldFrame& frame) {
     BuildThrowButtons(hud);
     BuildHelpButtons(hud);
     FollowHandedness(hud);
+    BuildFirstHints(hud);
     // The screens last, over the rest of the HUD; the pause button in the top right kept for it.
     const BattleScreens screens = BuildBattleScreens(hud, {.tutorial = frame.tutorial});
     lm.report = screens.report;

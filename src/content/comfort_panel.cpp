@@ -19,8 +19,8 @@ ScreenComfort& BuildComfortPanel(SceneObject& canvas) {
     AddImage(panel, "UI/PanelSmall");
     c.titleTxt = Caption(panel, {.name = "titleTxt", .size = {560, 62}, .offset = {0, 185}, .font = 44});
     Control(panel,
-            {.name = "ScreenComfort.Close", .size = {84, 84}, .offset = {336, 186}, .sprite = "UI/BtnClose"}, c,
-            &ScreenComfort::Close);
+            {.name = "ScreenComfort.Close", .size = {84, 84}, .offset = {336, 186}, .sprite = "UI/BtnClose"},
+            c, &ScreenComfort::Close);
     struct Row {
         const char* name;
         void (ScreenComfort::*flip)();
@@ -38,8 +38,9 @@ ScreenComfort& BuildComfortPanel(SceneObject& canvas) {
                                       .color = palette::kInk,
                                       .outline = false,
                                       .align = TextAnchor::Left});
-        SceneObject& s = Control(panel, {.name = rows[i].name, .size = {118, 61}, .offset = {250, y}, .sprite = "UI/Toggle_On"},
-                                 c, rows[i].flip);
+        SceneObject& s = Control(
+            panel, {.name = rows[i].name, .size = {118, 61}, .offset = {250, y}, .sprite = "UI/Toggle_On"}, c,
+            rows[i].flip);
         c.switches[i] = s.GetComponent<Image>();
     }
     root.SetActive(false);

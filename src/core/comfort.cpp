@@ -93,4 +93,14 @@ float NumberScale() {
     return Get().bigNumbers ? kBigNumberScale : 1.0f;
 }
 
+bool Seen(const std::string& hint) {
+    return Store().GetInt("hint." + hint, 0) == 1;
+}
+
+void MarkSeen(const std::string& hint) {
+    if (Seen(hint)) return;
+    Store().SetInt("hint." + hint, 1);
+    Store().Save();
+}
+
 }  // namespace Comfort

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace fm {
 class PreferencesStore;
@@ -38,5 +39,10 @@ std::filesystem::path FileBeside(const std::filesystem::path& saveFile);
 
 // The scale of a damage number's text.
 float NumberScale();
+
+// The first-time hints (the crosshair, each ability button, the shops) the player has been shown: kept in
+// the same store, as "hint.<name>" set to 1, so each is shown once, not once a run.
+bool Seen(const std::string& hint);
+void MarkSeen(const std::string& hint);
 
 }  // namespace Comfort
