@@ -55,6 +55,9 @@ TEST(EnemyFamilies, OneOfEachFamilyFightsInARealWindowAndShows) {
     fs::copy(FM_SOURCE_ASSETS, assets, fs::copy_options::recursive);
     std::ofstream(assets / "missions" / "stage_1.json") << kFamilies;
     std::ofstream(dir.path / "prefs.json") << kTutorialWon;
+    // A player who has seen the first-time hints: no bubble over the figures the test looks for.
+    std::ofstream(dir.path / "prefs.comfort.json")
+        << R"({"hint.aim": 1, "hint.knife": 1, "hint.grenade": 1, "hint.dog": 1, "hint.machine": 1})";
     const std::string at = dir.path.string() + "/";
     std::ofstream(dir.path / "script.txt") << "wait-scene Map 10\n"
                                               "press ScreenMap.StartLevel\n"
