@@ -35,6 +35,7 @@ void PopDamage::Init(int n) {
     value = n;
     shownAt = fm::Time::time();
     Show();
+    startAt = TextAt();
     fm::Ref<PopDamage> self(this);
     fm::Tweens::MoveY(object(), object().position().y + number_layout::kRise, 1.0f)
         .SetEase(fm::Ease::OutQuint)

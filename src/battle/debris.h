@@ -19,6 +19,8 @@ class PopDamage : public fm::Script {
     fm::Ref<fm::WorldText> txt;  // from its own object tree when it is created
     int value = 0;               // what it shows
     float shownAt = 0;           // game time it was handed out
+    fm::Vec2 startAt;            // where its text was when it was handed out
+    fm::Vec2 spot;               // where its hit landed, before it was moved aside
     fm::Ref<Player> follow;      // the hero, for his own numbers: they keep beside him while he stands
     float followX = 0;           // its x from his
 

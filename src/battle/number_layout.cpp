@@ -42,35 +42,47 @@ fm::Vec2 Inside(fm::Vec2 at, int chars, float fontSize, float riseLeft, const Nu
 NumberPlacement Place(const std::vector<ShownNumber>& shown, fm::Vec2 at, bool hero, int chars,
                       float fontSize, const NumberView& view) {
     NumberPlacement out;
+    std::vector<bool> gone(shown.size(), false);
     for (size_t i = 0; i < shown.size(); ++i) {
         const ShownNumber& n = shown[i];
-        if (n.hero == hero && n.age < kMergeAge && std::abs(n.at.x - at.x) < kSameSpot &&
-            std::abs(n.at.y - at.y) < kSameSpot + kRise * 0.5f) {
+        if (n.hero != hero || std::abs(n.spot.x - at.x) >= kSameSpot ||
+            std::abs(n.spot.y - at.y) >= kSameSpot)
+            continue;
+        if (n.age < kMergeAge) {
             out.mergeWith = static_cast<int>(i);
             return out;
         }
+        gone[i] = true;
     }
-    // Else the first free place near it: above, to either side, then further up.
-    const float half = HalfWidth(chars, fontSize), line = kLine * fontSize / kFontSize;
+    const float half = HalfWidth(chars, fontSize), tall = fontSize;
     const float side = 2 * half + 0.1f;
-    const auto overlaps = [&](fm::Vec2 p) {
-        for (const ShownNumber& n : shown)
-            if (std::abs(n.at.x - p.x) < half + HalfWidth(n.width, fontSize) &&
-                std::abs(n.at.y - p.y) < 0.9f * line)
-                return true;
-        return false;
+    // The numbers whose rise this one's would meet at `p`.
+    const auto inTheWay = [&](fm::Vec2 p) {
+        std::vector<int> in;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const ShownNumber& n = shown[i];
+            if (gone[i] || std::abs(n.at.x - p.x) >= half + HalfWidth(n.width, fontSize)) continue;
+            const float nLow = n.at.y - tall, nHigh = std::max(n.at.y, n.start.y + kRise) + tall;
+            if (p.y + kRise >= nLow && p.y <= nHigh) in.push_back(static_cast<int>(i));
+        }
+        return in;
     };
-    const fm::Vec2 offsets[] = {{0, 0},        {0, line},     {-side, 0},  {side, 0},
-                                {0, 2 * line}, {-side, line}, {side, line}};
-    fm::Vec2 p = Inside(at, chars, fontSize, kRise, view);
+    const fm::Vec2 offsets[] = {{0, 0}, {-side, 0}, {side, 0}, {-2 * side, 0}, {2 * side, 0}};
+    bool placed = false;
     for (fm::Vec2 o : offsets) {
         const fm::Vec2 q = Inside(at + o, chars, fontSize, kRise, view);
-        if (!overlaps(q)) {
-            p = q;
+        if (inTheWay(q).empty()) {
+            out.at = q;
+            placed = true;
             break;
         }
     }
-    out.at = p;
+    if (!placed) {  // no room beside them: on its spot, and what is in its way goes
+        out.at = Inside(at, chars, fontSize, kRise, view);
+        for (int i : inTheWay(out.at)) gone[static_cast<size_t>(i)] = true;
+    }
+    for (size_t i = 0; i < gone.size(); ++i)
+        if (gone[i]) out.retire.push_back(static_cast<int>(i));
     return out;
 }
 

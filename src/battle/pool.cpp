@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "platform/camera.h"
 #include "platform/render.h"
+#include "platform/tween.h"
 
 void Pool::OnFirstFrame() {
     if (GameManager::instance) GameManager::instance->pool = fm::Ref<Pool>(this);
@@ -50,7 +51,8 @@ PopDamage* Pool::Number(std::vector<fm::Ref<fm::SceneObject>>& list, fm::Vec3 ve
         for (const auto& ref : *l)
             if (fm::SceneObject* o = ref.get(); o && o->activeSelf())
                 if (auto* p = o->GetComponent<PopDamage>()) {
-                    shown.push_back({p->TextAt(), now - p->shownAt, l == &heroArr, p->Chars()});
+                    shown.push_back(
+                        {p->TextAt(), p->startAt, p->spot, now - p->shownAt, l == &heroArr, p->Chars()});
                     numbers.push_back(p);
                 }
     fm::SceneObject* o = FirstFree(list);
@@ -72,11 +74,17 @@ PopDamage* Pool::Number(std::vector<fm::Ref<fm::SceneObject>>& list, fm::Vec3 ve
         numbers[static_cast<size_t>(place.mergeWith)]->Add(n);
         return numbers[static_cast<size_t>(place.mergeWith)];
     }
+    for (int i : place.retire) {  // they go before their time, their rise with them
+        PopDamage* old = numbers[static_cast<size_t>(i)];
+        fm::Tweens::Cancel(old->object());
+        old->Free();
+    }
     if (!fresh) return nullptr;
     const fm::Vec2 at = place.at - offset;
     o->SetPosition({at.x, at.y, vec3.z});
     fresh->follow = nullptr;
     fresh->Init(n);
+    fresh->spot = vec3.XY() + offset;
     return fresh;
 }
 

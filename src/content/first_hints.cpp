@@ -95,7 +95,9 @@ class FirstHints : public Script {
         Place(at);
     }
 
-    const char* Showing() const { return current_ >= 0 ? hints[static_cast<size_t>(current_)].name.c_str() : ""; }
+    const char* Showing() const {
+        return current_ >= 0 ? hints[static_cast<size_t>(current_)].name.c_str() : "";
+    }
 
   private:
     // The tail's tip just above `at`; the bubble over it, kept inside the canvas.
@@ -154,9 +156,8 @@ void BuildFirstHints(SceneObject& hud) {
                            }});
     const auto button = [&](const char* name, const char* control, std::function<bool()> ready,
                             std::function<bool()> used) {
-        hints.hints.push_back({name,
-                               [control, ready](Vec2& at) { return ready() && TopOf(control, at); },
-                               std::move(used)});
+        hints.hints.push_back(
+            {name, [control, ready](Vec2& at) { return ready() && TopOf(control, at); }, std::move(used)});
     };
     button(
         "knife", "BtnKnife.InitTrace",

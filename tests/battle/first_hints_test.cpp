@@ -27,9 +27,9 @@ TEST_F(FirstHints, TheCrosshairsComesFirstGoesWhenItIsDraggedAndIsNeverShownAgai
     ASSERT_EQ(Hint(), "aim");
     EXPECT_TRUE(Shown("hintBubble"));
     // Pointing at the crosshair: the tail's tip above it.
-    const fm::Vec2 aim = fm::CanvasScreen(game.backend.ScreenSize())
-                             .ToCanvas(fm::Camera::main()->WorldToScreenPoint(
-                                 game.engine.FindByName("Aim")->position()));
+    const fm::Vec2 aim =
+        fm::CanvasScreen(game.backend.ScreenSize())
+            .ToCanvas(fm::Camera::main()->WorldToScreenPoint(game.engine.FindByName("Aim")->position()));
     EXPECT_NEAR(Box("hintTail").Center().x, aim.x, 1.0f);
     EXPECT_GT(Box("hintTail").y, aim.y);
     // A pause hides it, and its time stands still.

@@ -1,67 +1,116 @@
-// Where damage numbers go: a hit on a spot that has just shown a number adds to it, a hit near a floating
-// number finds a free place, and every number keeps inside the view.
+// Where damage numbers go: a hit on a spot that has just shown a number adds to it and a later one takes
+// its place, hits near other floating numbers go beside them so that no two ever run into each other as
+// they rise, and every number keeps inside the view.
 #include "battle/number_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "platform/tween.h"
 
 namespace {
 
 const NumberView kView{-10, 10, -5, 4};
 constexpr float kSize = number_layout::kFontSize;
 
-struct MergeCase {
+struct SpotCase {
     const char* what;
     ShownNumber shown;
     fm::Vec2 at;
     bool hero;
-    bool merges;
+    bool merges, replaces;
 };
 
-class Merging : public ::testing::TestWithParam<MergeCase> {};
+class Spots : public ::testing::TestWithParam<SpotCase> {};
 
-TEST_P(Merging, OnlyAYoungNumberOfTheSameSideOnTheSameSpotTakesAHitIn) {
-    const MergeCase& c = GetParam();
+TEST_P(Spots, AYoungNumberOfTheSameSideOnTheSameSpotTakesTheHitInAndAnOlderOneGivesWay) {
+    const SpotCase& c = GetParam();
     const NumberPlacement p = number_layout::Place({c.shown}, c.at, c.hero, 3, kSize, kView);
     EXPECT_EQ(p.mergeWith, c.merges ? 0 : -1) << c.what;
+    EXPECT_EQ(p.retire, c.replaces ? std::vector<int>{0} : std::vector<int>{}) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, Merging,
+    Numbers, Spots,
     ::testing::Values(
-        MergeCase{"the same spot at once", {{2, 1}, 0, false, 3}, {2, 1}, false, true},
-        MergeCase{
-            "a little higher: it has begun to rise", {{2.1f, 1.4f}, 0.2f, false, 3}, {2, 1}, false, true},
-        MergeCase{"too old", {{2, 1}, 0.35f, false, 3}, {2, 1}, false, false},
-        MergeCase{"the hero's beside an enemy's", {{2, 1}, 0, true, 3}, {2, 1}, false, false},
-        MergeCase{"another enemy beside it", {{3, 1}, 0, false, 3}, {2, 1}, false, false}));
+        SpotCase{"the same spot at once", {{2, 1}, {2, 1}, {2, 1}, 0, false, 3}, {2, 1}, false, true, false},
+        SpotCase{
+            "risen a little", {{2, 1.4f}, {2.1f, 1}, {2.1f, 1}, 0.2f, false, 3}, {2, 1}, false, true, false},
+        SpotCase{"the same spot a moment later",
+                 {{2, 1.9f}, {2, 1}, {2, 1}, 0.5f, false, 3},
+                 {2, 1},
+                 false,
+                 false,
+                 true},
+        SpotCase{
+            "the hero's and an enemy's", {{2, 1}, {2, 1}, {2, 1}, 0, true, 3}, {2, 1}, false, false, false},
+        SpotCase{
+            "another enemy beside it", {{3, 1}, {3, 1}, {3, 1}, 0, false, 3}, {2, 1}, false, false, false}));
 
-// Two text boxes of `chars` characters overlap.
-bool Overlap(fm::Vec2 a, fm::Vec2 b, int chars) {
-    const float w = number_layout::kCharWidth * kSize * static_cast<float>(chars);
-    return std::abs(a.x - b.x) < w && std::abs(a.y - b.y) < kSize;
-}
-
-TEST(NumberPlaces, ANumberNearFloatingOnesGoesWhereItCoversNone) {
+// The pool's numbers as they rise, step by step, with the game's curve.
+struct Floating {
     std::vector<ShownNumber> shown;
-    // Six hits on enemies standing close together, one after another: none lands on another.
-    const fm::Vec2 hits[] = {{0, 0}, {0.5f, 0}, {0.2f, 0.1f}, {-0.3f, 0}, {0.4f, 0.2f}, {0, 0}};
-    for (fm::Vec2 hit : hits) {
-        const NumberPlacement p = number_layout::Place(shown, hit, false, 4, kSize, kView);
-        ASSERT_EQ(p.mergeWith, -1);
-        for (const ShownNumber& n : shown) EXPECT_FALSE(Overlap(p.at, n.at, 4)) << p.at.x << " " << p.at.y;
-        shown.push_back({p.at, 0.5f, false, 4});
+    void Step(float dt) {
+        for (ShownNumber& n : shown) {
+            n.age += dt;
+            n.at.y =
+                n.start.y + number_layout::kRise * fm::Evaluate(fm::Ease::OutQuint, std::min(n.age, 1.0f));
+        }
+        std::erase_if(shown, [](const ShownNumber& n) { return n.age >= 1.0f; });
+    }
+    void Hit(fm::Vec2 at, int chars) {
+        const NumberPlacement p = number_layout::Place(shown, at, false, chars, kSize, kView);
+        if (p.mergeWith >= 0) return;
+        for (auto i = p.retire.rbegin(); i != p.retire.rend(); ++i) shown.erase(shown.begin() + *i);
+        shown.push_back({p.at, p.at, at, 0, false, chars});
+    }
+    // Two numbers' texts cover each other.
+    std::string Overlapping() const {
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const ShownNumber &a = shown[i], &b = shown[j];
+                const float w =
+                    0.5f * number_layout::kCharWidth * kSize * static_cast<float>(a.width + b.width);
+                if (std::abs(a.at.x - b.at.x) < w && std::abs(a.at.y - b.at.y) < 0.9f * kSize)
+                    return std::to_string(a.at.x) + "," + std::to_string(a.at.y) + " and " +
+                           std::to_string(b.at.x) + "," + std::to_string(b.at.y);
+            }
+        return "";
+    }
+};
+
+struct Volley {
+    const char* what;
+    float every;                  // seconds between volleys
+    std::vector<fm::Vec2> spots;  // hit together in each volley
+};
+
+class Volleys : public ::testing::TestWithParam<Volley> {};
+
+TEST_P(Volleys, NoTwoNumbersEverCoverEachOtherAsTheyRise) {
+    const Volley& v = GetParam();
+    Floating f;
+    const float dt = 1.0f / 60;
+    float next = 0;
+    for (float t = 0; t < 4; t += dt) {
+        if (t >= next) {
+            for (fm::Vec2 spot : v.spots) f.Hit(spot, 4);
+            next += v.every;
+        }
+        f.Step(dt);
+        ASSERT_EQ(f.Overlapping(), "") << v.what << " at " << t << " s";
     }
 }
 
-TEST(NumberPlaces, UnderTheTopOfTheViewANumberGoesAsideRatherThanUp) {
-    const float y = kView.top - 0.5f * kSize - number_layout::kRise;  // as high as a number may start
-    const std::vector<ShownNumber> shown{{{0, y}, 0.5f, false, 4}};
-    const NumberPlacement p = number_layout::Place(shown, {0, y}, false, 4, kSize, kView);
-    EXPECT_FALSE(Overlap(p.at, shown[0].at, 4));
-    EXPECT_LE(p.at.y, y);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, Volleys,
+    ::testing::Values(Volley{"the hero's pistol on one enemy", 0.5f, {{3, 0}}},
+                      Volley{"the machine gun on one enemy", 0.1f, {{3, 0}}},
+                      Volley{"the crosshair and the pistol on two side by side", 0.3f, {{3, 0}, {3.6f, 0}}},
+                      Volley{"grenades on three standing close", 1.5f, {{3, 0}, {3.5f, 0.1f}, {4, 0}}},
+                      Volley{"a rifleman and a window above him", 0.4f, {{3, 0}, {3.2f, 0.8f}}}));
 
 struct InsideCase {
     fm::Vec2 at;

@@ -83,7 +83,7 @@ std::vector<PopDamage*> Floating(const std::vector<fm::Ref<fm::SceneObject>>& li
     return out;
 }
 
-TEST_F(PoolTest, HitsOnOneSpotInTheSameMomentAddUpInOneNumberAndALaterOneFloatsClearOfIt) {
+TEST_F(PoolTest, HitsOnOneSpotInTheSameMomentAddUpInOneNumberAndALaterOneTakesItsPlace) {
     StartWith({}, {.stopLineX = 200});
     pool().damage({4, -1, -4}, 40);
     game.Frames(3);
@@ -91,12 +91,17 @@ TEST_F(PoolTest, HitsOnOneSpotInTheSameMomentAddUpInOneNumberAndALaterOneFloatsC
     ASSERT_EQ(Floating(pool().damageArr).size(), 1u);
     EXPECT_EQ(Floating(pool().damageArr)[0]->txt->text, "-65");
     Seconds(0.4f);
-    pool().damage({4, -1, -4}, 7);
+    pool().damage({4, -1, -4}, 7);  // the next shot: one number a spot, so they never run into each other
     const auto numbers = Floating(pool().damageArr);
-    ASSERT_EQ(numbers.size(), 2u);
-    const fm::Vec2 a = numbers[0]->TextAt(), b = numbers[1]->TextAt();
-    EXPECT_TRUE(std::abs(a.x - b.x) > 0.5f || std::abs(a.y - b.y) > 0.4f)
-        << "the second number lies over the first: " << a.x << "," << a.y << " and " << b.x << "," << b.y;
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0]->txt->text, "-7");
+    EXPECT_NEAR(numbers[0]->object().position().y, -1, 1e-4f) << "from the spot, not where the old one was";
+    pool().damage({4.6f, -1, -4}, 9);  // the man beside him: his number goes beside it
+    const auto two = Floating(pool().damageArr);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_GT(std::abs(two[0]->TextAt().x - two[1]->TextAt().x),
+              0.5f * number_layout::kCharWidth * two[0]->FontSize() *
+                  static_cast<float>(two[0]->Chars() + two[1]->Chars()));
 }
 
 TEST_F(PoolTest, ANumberAtTheEdgeOfTheViewIsShownWhollyInsideIt) {

@@ -92,7 +92,7 @@ TEST_F(EnemyTest, TheBodyPointsAtWhereTheHeroIsAimedAt) {
     }
 }
 
-TEST_F(EnemyTest, TwoOverkillHitsInOneFrameShowBothAndPayOnce) {
+TEST_F(EnemyTest, TwoOverkillHitsInOneFrameShowBothInFullAndPayOnce) {
     StartWith({{30, 1, 0}}, {.stopLineX = 200}, 1, false);
     E_Base& e = *Enemies()[0];
     e.Damage(10);
@@ -107,12 +107,12 @@ TEST_F(EnemyTest, TwoOverkillHitsInOneFrameShowBothAndPayOnce) {
     e.DamGun(e.maxLife + 9);
     EXPECT_EQ(e.curLife, 0);
     EXPECT_EQ(e.hp->lineTrns->localScale().x, 0);
-    EXPECT_EQ(InUse(pool().damageArr), 2);
+    // Both hits in full, beyond the hit points left: in one number, since they landed together.
+    EXPECT_EQ(InUse(pool().damageArr), 1);
     std::vector<std::string> numbers;
     for (auto& o : pool().damageArr)
         if (o->activeSelf()) numbers.push_back(o->GetComponent<PopDamage>()->txt->text);
-    EXPECT_EQ(numbers, (std::vector<std::string>{"-" + std::to_string(e.maxLife + 7),
-                                                 "-" + std::to_string(e.maxLife + 9)}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"-" + std::to_string(2 * e.maxLife + 16)}));
     game.Frames(3);
     EXPECT_EQ(gm().cur_enemies, 0);
 
