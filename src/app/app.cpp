@@ -41,7 +41,6 @@ int BadCommandLine(const std::string& why) {
     return kBadCommandLine;
 }
 
-// prefs.json in SDL's per-user preference folder; empty (a store in memory) when there is none.
 void Put(fm::PreferencesStore& store, const std::string& key, const fm::PreferencesStore::Value& value) {
     if (const int* i = std::get_if<int>(&value))
         store.SetInt(key, *i);
@@ -51,6 +50,7 @@ void Put(fm::PreferencesStore& store, const std::string& key, const fm::Preferen
         store.SetString(key, std::get<std::string>(value));
 }
 
+// prefs.json in SDL's per-user preference folder; empty (a store in memory) when there is none.
 std::string PlayerPrefsFile() {
     char* dir = SDL_GetPrefPath("ForwardMarch", "forward-march");
     if (!dir) {
@@ -370,7 +370,7 @@ void AppRun::Run() {
 int AppRun::ExitCode() {
     const AppOptions& o = setup_.options;
     fm::PreferencesStore& prefs = *prefs_;
-    if (prefs.Changed()) prefs.Save();  // the run's last save
+    if (prefs.Changed()) prefs.Save();          // the run's last save
     if (comfort_->Changed()) comfort_->Save();  // a comfort setting whose save failed gets one more try
     recorder_.Finish();
     if (o.frameStats) {

@@ -122,10 +122,12 @@ constexpr OptionSpec kOptions[] = {
      .kind = V::Text,
      .set = [](AppOptions& o, const OptionValue& v) { o.dumpState = v.text; },
      .help = "the game's state as JSON at exit (scene, frame, time, time scale, focus, `controls`: where "
-             "each shown control is in the window, then the game's own keys; in a battle `shown` lists its "
+             "each shown control is in the window, `controlBoxes` the box of each, `comfort` the comfort "
+             "settings, then the game's own keys; in a battle `shown` lists its "
              "open panels: `pauseScreen`, `tutorial`, `report`, `aim` is the crosshair (`x`, `y`, "
              "`isMoved`), `camera` its `size` and `x`, `props` every box (`curLife`) and barrier "
-             "(`isActive`), `enemies` where each enemy is (`screen`: window pixels) and `abilities` what "
+             "(`isActive`), `enemies` where each enemy is (`screen`: window pixels; `bounds`: the window box "
+             "of its figure and bar) and `abilities` what "
              "each ability button has left; on the shops `ScreenShop` and `ScreenUpgrade` hold what every "
              "button and row shows; last `stateHash`, 16 hex digits over the game's state and the saved "
              "progress: two runs that end alike have the same)"},

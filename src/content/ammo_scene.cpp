@@ -5,8 +5,8 @@
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
-#include "core/texts.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "menus/ammo_panel.h"
 #include "menus/screen_upgrade.h"
 #include "menus/shop_looks.h"

@@ -6,8 +6,8 @@
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
-#include "core/texts.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "menus/btn_upgrade.h"
 #include "menus/dialog_upgrade.h"
 #include "menus/screen_shop.h"

@@ -2,7 +2,6 @@
 // level, prices stored for the map's marker, one purchase per press, and odd loaded levels.
 #include "menus/ammo_panel.h"
 
-#include "core/palette.h"
 #include "core/icons.h"
 #include "core/palette.h"
 #include "core/state_dump.h"
