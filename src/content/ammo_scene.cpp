@@ -5,6 +5,7 @@
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
+#include "content/text_label.h"
 #include "core/game_manager.h"
 #include "core/texts.h"
 #include "menus/ammo_panel.h"
@@ -79,6 +80,9 @@ AmmoPanel& BuildRow(SceneObject& parent, const Row& row, Vec2 at) {
     SceneObject& badge = UIElement("numTxt", card, {.size = {92, 92}, .offset = {325, 66}});
     AddImage(badge, "Shop/LevelBadge").raycastTarget = false;
     p.numTxt = AddText(badge, {.font = 38});
+    // What the number on the badge counts: the row's level.
+    ShowText(Caption(badge, {.name = "levelWord", .size = {92, 24}, .offset = {0, -27}, .font = 17}),
+             TextKey("equipment.level"));
 
     SceneObject& price = UIElement("priceObj", card, {.size = {210, 56}, .offset = {325, -2}});
     AddImage(UIElement("Coin", price, {.size = {50, 50}, .offset = {-76, 0}}), "UI/IconCoin").raycastTarget =

@@ -8,6 +8,7 @@
 #include "content/ui_build.h"
 #include "core/back_key.h"
 #include "core/state_dump.h"
+#include "core/texts.h"
 #include "menus/btn_pause.h"
 #include "menus/report_screen.h"
 #include "menus/screeen_pause.h"
@@ -67,6 +68,7 @@ class OutcomeBanner : public Script {
   public:
     Ref<ReportScreen> report;
     Ref<Image> ribbon, left, right;
+    Ref<UIText> title;
 
     void OnFrame() override {
         const ReportScreen* r = report.get();
@@ -83,6 +85,10 @@ class OutcomeBanner : public Script {
             shown_ = sign;
             for (Image* i : {left.get(), right.get()})
                 if (i) i->SetSprite(sign);
+            if (title)
+                title->text = o == MissionOutcome::Won    ? Tr("report.won")
+                              : o == MissionOutcome::Lost ? Tr("report.lost")
+                                                          : Tr("report.left");
         }
     }
 
@@ -119,6 +125,7 @@ ReportScreen& BuildReport(SceneObject& canvas) {
         Picture(banner, "outcomeSignLeft", "UI/IconStar", {.size = {68, 68}, .offset = {-300, 10}});
     outcome.right =
         Picture(banner, "outcomeSignRight", "UI/IconStar", {.size = {68, 68}, .offset = {300, 10}});
+    outcome.title = Caption(banner, {.name = "outcomeTxt", .size = {500, 80}, .offset = {0, 12}, .font = 50});
     // Never written: the slot a mission's own title would take.
     report.missionTxt = Caption(panel, {.name = "missionTxt",
                                         .size = {700, 50},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "abilities/ability_grenade.h"
@@ -14,6 +15,7 @@
 #include "core/comfort.h"
 #include "core/game_manager.h"
 #include "core/state_dump.h"
+#include "core/texts.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -30,14 +32,10 @@ constexpr float kAbove = 22;  // the tail's tip above what it points at
 
 struct Hint {
     std::string name;                   // "aim", "knife", "grenade", "dog", "machine"
+    std::string_view text;              // its text's key
     std::function<bool(Vec2&)> target;  // where it points, in canvas units; false while it cannot be used
     std::function<bool()> used;         // the player has used it
 };
-
-// The text of a hint, by its name.
-std::string HintText(const std::string& name) {
-    return "hint." + name;
-}
 
 template <class S>
 S* ScriptNamed(const char* name) {
@@ -75,7 +73,7 @@ class FirstHints : public Script {
                 if (Comfort::Seen(hints[i].name) || !hints[i].target(at)) continue;
                 current_ = static_cast<int>(i);
                 shownFor_ = 0;
-                if (text) text->text = HintText(hints[i].name);
+                if (text) text->text = Tr(hints[i].text);
                 break;
             }
             if (current_ < 0) return;
@@ -129,7 +127,7 @@ void BuildFirstHints(SceneObject& hud) {
     hints.text = Caption(bubble, {.name = "hintTxt",
                                   .size = {kBubble.x - 40, kBubble.y - 20},
                                   .offset = {0, 2},
-                                  .font = 30,
+                                  .font = 28,
                                   .color = palette::kInk,
                                   .outline = false});
     SceneObject& tail = UIElement("hintTail", root, {.anchor = {0, 0}, .size = {60, 44}});
@@ -140,7 +138,7 @@ void BuildFirstHints(SceneObject& hud) {
     hints.tail = tail;
 
     // The crosshair first, above it; then each ability button the first time it has something to give.
-    hints.hints.push_back({"aim",
+    hints.hints.push_back({"aim", TextKey("hint.aim"),
                            [](Vec2& at) {
                                SceneObject* cross = Engine::Current().FindByName("Aim");
                                const Camera* cam = Camera::main();
@@ -154,13 +152,14 @@ void BuildFirstHints(SceneObject& hud) {
                                const Aim* aim = ScriptNamed<Aim>("Aim");
                                return aim && aim->isMoved;
                            }});
-    const auto button = [&](const char* name, const char* control, std::function<bool()> ready,
-                            std::function<bool()> used) {
-        hints.hints.push_back(
-            {name, [control, ready](Vec2& at) { return ready() && TopOf(control, at); }, std::move(used)});
+    const auto button = [&](const char* name, std::string_view text, const char* control,
+                            std::function<bool()> ready, std::function<bool()> used) {
+        hints.hints.push_back({name, text,
+                               [control, ready](Vec2& at) { return ready() && TopOf(control, at); },
+                               std::move(used)});
     };
     button(
-        "knife", "BtnKnife.InitTrace",
+        "knife", TextKey("hint.knife"), "BtnKnife.InitTrace",
         [] {
             const auto* k = ScriptNamed<BtnKnife>("BtnKnife.InitTrace");
             return k && k->isAvaliable && k->num > 0;
@@ -170,7 +169,7 @@ void BuildFirstHints(SceneObject& hud) {
             return k && k->isTrace;
         });
     button(
-        "grenade", "AbilityGrenade.InitTrace",
+        "grenade", TextKey("hint.grenade"), "AbilityGrenade.InitTrace",
         [] {
             const auto* g = ScriptNamed<AbilityGrenade>("AbilityGrenade.InitTrace");
             return g && g->isAvaliable && g->num > 0;
@@ -180,7 +179,7 @@ void BuildFirstHints(SceneObject& hud) {
             return g && g->isTrace;
         });
     button(
-        "dog", "Btn_Dog.CreateDog",
+        "dog", TextKey("hint.dog"), "Btn_Dog.CreateDog",
         [] {
             const auto* d = ScriptNamed<Btn_Dog>("Btn_Dog.CreateDog");
             return d && d->isAvaliable && d->num > 0;
@@ -192,7 +191,7 @@ void BuildFirstHints(SceneObject& hud) {
             return d->num < n;
         });
     button(
-        "machine", "Btn_Machine.Init_Machine",
+        "machine", TextKey("hint.machine"), "Btn_Machine.Init_Machine",
         [] {
             const auto* m = ScriptNamed<Btn_Machine>("Btn_Machine.Init_Machine");
             const GameManager* gm = GameManager::instance;

@@ -14,10 +14,13 @@
 
 #include "content/comfort_panel.h"
 #include "content/scenes.h"
+#include "content/text_label.h"
 #include "content/ui_build.h"
 #include "core/back_key.h"
 #include "core/campaign.h"
+#include "core/comfort.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "menus/btn_level.h"
 #include "menus/map_folder.h"
 #include "menus/screen_comfort.h"
@@ -170,6 +173,28 @@ class LanguageMark : public Script {
     }
 };
 
+// The first time the shops are offered, a bubble over the equipment button says what they are for; it
+// goes when a shop is opened or after a while, and is never shown again.
+class ShopsHint : public Script {
+  public:
+    Ref<SceneObject> bubble, tail, equipment;
+    static constexpr float kFor = 9;  // seconds
+
+    void OnFrame() override {
+        const bool offered = equipment && equipment->activeInHierarchy();
+        const bool show = offered && !Comfort::Seen("shops");
+        if (bubble) bubble->SetActive(show);
+        if (tail) tail->SetActive(show);
+        if (!show) return;
+        shownFor_ += Time::frameDuration();
+        const ScreenMap* map = object().GetComponent<ScreenMap>();
+        if (shownFor_ >= kFor || (map && map->isQuite)) Comfort::MarkSeen("shops");
+    }
+
+  private:
+    float shownFor_ = 0;
+};
+
 // ---- building blocks
 
 // The twenty mission centres, in sheet pixels (y down), from Map/route.json. A file that cannot be used
@@ -313,6 +338,26 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
                                       .size = {320, 64},
                                       .offset = {75 + 18 + 160, -4},
                                       .align = TextAnchor::Left});
+    // The shops' hint, over the equipment button.
+    SceneObject& bubble = UIElement(
+        "shopsHint", canvas, {.anchor = {0, 0}, .size = {600, 140}, .offset = {330, y + 75 + 58 + 70}});
+    AddImage(bubble, "UI/Bubble").raycastTarget = false;
+    ShowText(Caption(bubble, {.name = "shopsHintTxt",
+                              .size = {560, 120},
+                              .offset = {0, 2},
+                              .font = 30,
+                              .color = kInk,
+                              .outline = false}),
+             TextKey("hint.shops"));
+    SceneObject& tail = UIElement("shopsHintTail", canvas,
+                                  {.anchor = {0, 0}, .size = {60, 44}, .offset = {140, y + 75 + 40}});
+    AddImage(tail, "UI/BubbleTail").raycastTarget = false;
+    bubble.SetActive(false);
+    tail.SetActive(false);
+    auto& hint = map.object().AddComponent<ShopsHint>();
+    hint.bubble = bubble;
+    hint.tail = tail;
+    hint.equipment = ammo;
     SceneObject& marker1 = UIElement("indic1", ammo, {.size = {56, 56}, .offset = {52, 52}});
     AddImage(marker1, "UI/Marker").raycastTarget = false;
     marker1.AddComponent<Pulse>();
@@ -422,6 +467,13 @@ ScreenSettings& BuildSettingsPanel(SceneObject& canvas) {
     };
     mark.buttons.push_back(language("ScreenSettings.Ru", "RU", -330, &ScreenSettings::Ru));
     mark.buttons.push_back(language("ScreenSettings.En", "EN", -180, &ScreenSettings::En));
+    ShowText(Caption(*panel, {.name = "languageTxt",
+                              .size = {300, 40},
+                              .offset = {-255, -124},
+                              .font = 28,
+                              .color = kOliveDark,
+                              .outline = false}),
+             TextKey("settings.language"));
 
     SceneObject& reset = Control(*panel,
                                  {.name = "ScreenSettings.Open_Reset_Data",
@@ -504,6 +556,9 @@ void BuildMapScene() {
     BuildRoute(map, route);
     fit.sheets.push_back(route);
 
+    // The shops' hint over the route, the panels over it.
+    for (const char* name : {"shopsHint", "shopsHintTail"})
+        if (SceneObject* o = e.FindByName(name)) o->SetAsLastSibling();
     // The panels last: drawn over everything and the first to take presses.
     settings.object().SetAsLastSibling();
     settings.screenReset->SetAsLastSibling();

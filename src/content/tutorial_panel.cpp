@@ -1,6 +1,6 @@
 // The first mission's tutorial panel: under its title, a small battlefield on the paper plays the knife
-// throw on a loop, without a word: a finger presses the knife button, drags the dotted aim from the hero
-// to an enemy and lets go; the knife flies, the enemy falls and leaves a coin.
+// throw on a loop, with a line of words under it: a finger presses the knife button, drags the dotted aim
+// from the hero to an enemy and lets go; the knife flies, the enemy falls and leaves a coin.
 //
 // Canvas elements do not turn, so nothing in the clip rotates: the aim is a row of dots that follow the
 // finger, and things appear and vanish by their scale.
@@ -159,6 +159,9 @@ TutorialScreen& BuildTutorialPanel(SceneObject& canvas) {
     Picture(field, "Hand", "Tutorial/Hand",
             {.pivot = {36.0f / 112, 1 - 6.0f / 150}, .size = {112, 150}, .offset = kRestAt});
 
+    // Under the clip, on its earth: what it shows, in words.
+    tutorial.captionTxt =
+        Caption(panel, {.name = "captionTxt", .size = {820, 64}, .offset = {0, -246}, .font = 34});
     auto& animator = field.AddComponent<Animator>();
     animator.states["Throw"] = ThrowClip();
     animator.defaultState = "Throw";

@@ -3,9 +3,11 @@
 // button with its icon and, until bought, its price in stars. A press opens the details dialog.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "content/scenes.h"
 #include "content/shop_frame.h"
+#include "content/text_label.h"
 #include "core/game_manager.h"
 #include "core/texts.h"
 #include "menus/btn_upgrade.h"
@@ -18,7 +20,14 @@ namespace fm {
 namespace {
 
 constexpr int kSlots = 7, kLevels = 4;
-constexpr float kColumnPitch = 250, kRowPitch = 225;
+constexpr float kColumnPitch = 250, kRowPitch = 210;
+constexpr float kColumnName = 64;  // the slot's name across the column's top
+// The slots' names, by slot.
+constexpr std::string_view kColumnNames[] = {
+    TextKey("upgrade.column.gun"),        TextKey("upgrade.column.machineGun"),
+    TextKey("upgrade.column.knife"),      TextKey("upgrade.column.dog"),
+    TextKey("upgrade.column.grenade"),    TextKey("upgrade.column.lightArmour"),
+    TextKey("upgrade.column.heavyArmour")};
 constexpr Vec2 kColumn{220, 900};
 
 // Each button in the look of where it stands: bought (a tick), ready to buy (a gold glow behind it, its
@@ -50,7 +59,7 @@ class UpgradeLook : public Script {
 };
 
 void BuildButton(SceneObject& column, int slot, int level) {
-    const float y = kColumn.y * 0.5f - kRowPitch * (static_cast<float>(level) + 0.5f);
+    const float y = kColumn.y * 0.5f - kColumnName - kRowPitch * (static_cast<float>(level) + 0.5f);
     SceneObject& glow =
         UIElement("ready" + std::to_string(level), column, {.size = {196, 196}, .offset = {0, y + 22}});
     Image& glowImage = AddImage(glow, "Shop/Ready");
@@ -118,6 +127,14 @@ DialogUpgrade& BuildDialog(SceneObject& canvas) {
         d, &DialogUpgrade::Buy);
     d.btnBuy = buy.GetComponent<Image>();
     d.btnBuyOb = buy;
+    // Where the buy button would be, for a level owned.
+    d.ownedTxt = Caption(panel, {.name = "ownedTxt",
+                                 .size = {300, 80},
+                                 .offset = {175, -192},
+                                 .font = 44,
+                                 .color = palette::kOlive,
+                                 .outline = false});
+    d.ownedTxt->object().SetActive(false);
     root.SetActive(false);
     return d;
 }
@@ -141,6 +158,12 @@ void BuildUpgradeScene() {
         SceneObject& column = UIElement("Column" + std::to_string(slot), grid,
                                         {.size = kColumn, .offset = {kColumnPitch * (slot - 3.0f), 0}});
         AddImage(column, "Shop/Column").raycastTarget = false;
+        ShowText(Caption(column, {.name = "columnName",
+                                  .size = {kColumn.x - 16, kColumnName - 8},
+                                  .offset = {0, kColumn.y * 0.5f - kColumnName * 0.5f - 2},
+                                  .font = 26,
+                                  .color = palette::kSand}),
+                 kColumnNames[slot]);
         for (int level = 0; level < kLevels; ++level) BuildButton(column, slot, level);
     }
     shop->dialog = BuildDialog(canvas);

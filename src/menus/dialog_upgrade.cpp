@@ -83,6 +83,11 @@ void DialogUpgrade::Open(int id, int level, std::string _txt, fm::Ref<fm::SceneO
     } else if (btnBuyOb) {
         btnBuyOb->SetActive(false);  // bought already, or not the next level
     }
+    if (ownedTxt) {
+        const bool has = owned && level <= *owned;
+        ownedTxt->object().SetActive(has);
+        if (has) ownedTxt->text = Tr("upgrade.owned");
+    }
     object().SetActive(true);
     object().SetAsLastSibling();
 }

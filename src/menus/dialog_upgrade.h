@@ -23,6 +23,7 @@ class DialogUpgrade : public fm::Script {
     fm::Ref<fm::UIText> descriptionTxt;  // value of the level
     fm::Ref<fm::SceneObject> btn;        // the upgrade button that opened it
     fm::Ref<fm::SceneObject> btnBuyOb;   // the buy button
+    fm::Ref<fm::UIText> ownedTxt;        // in the buy button's place for a level owned: it says so
     bool isOpen = false;                 // upgrade buttons ignore presses meanwhile
     int _level = 0;                      // level shown
 

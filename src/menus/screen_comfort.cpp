@@ -1,8 +1,11 @@
 #include "menus/screen_comfort.h"
 
+#include <string_view>
+
 #include "audio/sound_manager.h"
 #include "core/comfort.h"
 #include "core/game_manager.h"
+#include "core/texts.h"
 #include "platform/ui.h"
 
 namespace {
@@ -69,4 +72,11 @@ void ScreenComfort::Show() {
         }
 }
 
-void ScreenComfort::Translate() {}
+void ScreenComfort::Translate() {
+    if (!GM || !Speaks(GM->language)) return;
+    const std::string_view keys[] = {TextKey("comfort.shake"), TextKey("comfort.flashes"),
+                                     TextKey("comfort.numbers"), TextKey("comfort.leftHand")};
+    if (titleTxt) titleTxt->text = Tr("comfort.title");
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i]) labels[i]->text = Tr(keys[i]);
+}

@@ -126,7 +126,9 @@ void ScreenMap::Translate() {
     auto set = [](const fm::Ref<fm::UIText>& label, std::string text) {
         if (label) label->text = std::move(text);
     };
-    set(nameTxt, Tr("map.mission", {{"n", std::to_string(GM->curLevel)}}));
+    // Every mission won: no next mission to name.
+    set(nameTxt, GM->curLevel >= kMissionCount ? Tr("map.campaignWon")
+                                               : Tr("map.mission", {{"n", std::to_string(GM->curLevel)}}));
     set(equipmentTxt, Tr("map.equipment"));
     set(upgradeTxt, Tr("map.upgrade"));
     set(attackTxt, Tr("map.attack"));

@@ -33,4 +33,5 @@ void TutorialScreen::Translate() {
     const GameManager* GM = GameManager::instance;
     if (!GM || !nameTxt || !Speaks(GM->language)) return;
     nameTxt->text = Tr("tutorial.title");
+    if (captionTxt) captionTxt->text = Tr("tutorial.caption");
 }

@@ -13,6 +13,7 @@ class TutorialScreen : public fm::Script {
   public:
     fm::Ref<fm::Animator> animator;  // the explanation; driven by frames, as game time stands still
     fm::Ref<fm::UIText> nameTxt;     // the title
+    fm::Ref<fm::UIText> captionTxt;  // under the clip: what it shows, in words
 
     // Called by the level controller's tutorial routine, by the name "Open" (the battle is below the
     // menus).

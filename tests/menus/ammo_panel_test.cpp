@@ -253,6 +253,8 @@ TEST_F(AmmoTest, EachRowLooksAsItStandsBuyableTooDearAtItsTopOrLocked) {
     EXPECT_TRUE(Named("ammPanelArr0").Find("topLevel")->activeInHierarchy()) << "a star where the price was";
     EXPECT_EQ(Named("ammPanelArr2").GetComponent<AmmoPanel>()->priceNum->color, fm::palette::kRed);
     EXPECT_LT(Named("ammPanelArr3").GetComponent<fm::Image>()->color.r, 1.0f) << "a locked card dimmed";
+    // The badge says what it counts.
+    EXPECT_EQ(Named("ammPanelArr1").Find("numTxt/levelWord")->GetComponent<fm::UIText>()->text, "LEVEL");
 }
 
 TEST_F(AmmoTest, TheDogBoughtOnTheUpgradeScreenUnlocksItsRow) {

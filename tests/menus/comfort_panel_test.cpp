@@ -26,6 +26,10 @@ TEST_F(ComfortPanel, FromTheSettingsEachSwitchFlipsItsSettingAtOnceAndLeavesTheS
     ASSERT_TRUE(Shown("ScreenComfort"));
     EXPECT_EQ(Switch(0), "UI/Toggle_On");
     EXPECT_EQ(Switch(3), "UI/Toggle_Off");
+    const ScreenComfort& panel = *Named("ScreenComfort").GetComponent<ScreenComfort>();
+    EXPECT_EQ(panel.titleTxt->text, "Comfort");
+    EXPECT_EQ(panel.labels[0]->text, "Screen shake");
+    EXPECT_EQ(panel.labels[3]->text, "Left hand: buttons on the right");
     const auto saved = store.Values();
     struct Flip {
         const char* control;
@@ -49,6 +53,18 @@ TEST_F(ComfortPanel, FromTheSettingsEachSwitchFlipsItsSettingAtOnceAndLeavesTheS
     EXPECT_TRUE(Shown("ScreenSettings")) << "back on the settings";
 }
 
+TEST_F(ComfortPanel, SpeaksTheLanguageOfTheGame) {
+    gm().curLevel = 2;
+    gm().language = "RU";
+    Reopen();
+    game.Tap("ScreenSettings.Init");
+    game.Tap("ScreenComfort.Init");
+    const ScreenComfort& panel = *Named("ScreenComfort").GetComponent<ScreenComfort>();
+    EXPECT_EQ(panel.titleTxt->text, "Удобство");
+    EXPECT_EQ(panel.labels[1]->text, "Вспышки");
+    EXPECT_EQ(panel.labels[2]->text, "Крупные цифры урона");
+}
+
 TEST_F(ComfortPanel, FromThePausePanelTheLeftHandedLayoutShowsInTheBattleBehindAtOnce) {
     gm().curLevel = 2;
     gm().isPlay = true;
@@ -67,6 +83,29 @@ TEST_F(ComfortPanel, FromThePausePanelTheLeftHandedLayoutShowsInTheBattleBehindA
     EXPECT_EQ(game.engine.clock().timeScale, 0.0f);
     game.Tap("ScreenComfort.Close");
     EXPECT_TRUE(Shown("pauseScreen")) << "back on the pause panel";
+}
+
+// The first time the shops are offered, a bubble over the equipment button says what they are for; it
+// goes once a shop is opened and never comes back.
+TEST_F(ComfortPanel, TheShopsHintComesOnceWhenTheShopsAreFirstOffered) {
+    gm().curLevel = 0;
+    Reopen();
+    EXPECT_FALSE(Shown("shopsHint")) << "no shops yet";
+    gm().curLevel = 1;
+    Reopen();
+    ASSERT_TRUE(Shown("shopsHint"));
+    EXPECT_EQ(Named("shopsHintTxt").GetComponent<fm::UIText>()->text,
+              "Money buys equipment here,\nstars buy upgrades on the right");
+    fm::Rect tail, button;
+    ASSERT_TRUE(fm::CanvasRectOf(Named("shopsHintTail"), tail));
+    ASSERT_TRUE(fm::CanvasRectOf(Named("ScreenMap.OpenAmmo"), button));
+    EXPECT_NEAR(tail.Center().x, button.Center().x, 1.0f) << "pointing at the equipment button";
+    EXPECT_GT(tail.y, button.y + button.h - 1);
+    game.Tap("ScreenMap.OpenAmmo");
+    game.Frames(1);
+    EXPECT_TRUE(Comfort::Seen("shops"));
+    Reopen();
+    EXPECT_FALSE(Shown("shopsHint"));
 }
 
 }  // namespace

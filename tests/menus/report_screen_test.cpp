@@ -5,6 +5,7 @@
 #include "battle/player.h"
 #include "battle_fixture.h"
 #include "core/campaign.h"
+#include "core/palette.h"
 #include "core/state_dump.h"
 #include "platform/ui.h"
 
@@ -174,7 +175,9 @@ TEST_F(ReportTest, AdvancesTheMissionOnlyWhenWonAndTheTapLeaves) {
 struct Ending {
     const char* name;
     MissionOutcome outcome;
-    const char* call;  // the clip the report opens with
+    const char* call;     // the clip the report opens with
+    const char *en, *ru;  // the ribbon's words
+    fm::Color ribbon;
 };
 
 class ReportOutcome : public ReportTest, public ::testing::WithParamInterface<Ending> {};
@@ -200,12 +203,27 @@ TEST_P(ReportOutcome, SaysHowTheMissionEndedWithACallOfItsOwn) {
     EXPECT_EQ(report().outcome, c.outcome);
     EXPECT_EQ(game.ClipOn(game.sm().super_channel), c.call);
     EXPECT_TRUE(game.sm().super_channel->IsPlaying());
+    game.Frames(1);
+    // The ribbon over the panel says it in words and in its colour; "Report" stays the panel's title.
+    EXPECT_EQ(Find("outcomeTxt")->GetComponent<fm::UIText>()->text, c.en);
+    EXPECT_EQ(Find("outcome")->GetComponent<fm::Image>()->color, c.ribbon);
+    EXPECT_EQ(report().reportTxt->text, "Report");
+    gm().language = "RU";
+    Find("report")->GetComponent<ReportScreen>()->outcome =
+        c.outcome == MissionOutcome::Won ? MissionOutcome::Left : MissionOutcome::Won;
+    game.Frames(1);
+    report().outcome = c.outcome;
+    game.Frames(1);
+    EXPECT_EQ(Find("outcomeTxt")->GetComponent<fm::UIText>()->text, c.ru);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, ReportOutcome,
-                         ::testing::Values(Ending{"won", MissionOutcome::Won, "21_mission_won.wav"},
-                                           Ending{"lost", MissionOutcome::Lost, "22_mission_lost.wav"},
-                                           Ending{"left", MissionOutcome::Left, "23_mission_left.wav"}),
+                         ::testing::Values(Ending{"won", MissionOutcome::Won, "21_mission_won.wav", "Victory",
+                                                  "Победа", fm::palette::kGold},
+                                           Ending{"lost", MissionOutcome::Lost, "22_mission_lost.wav",
+                                                  "Mission failed", "Миссия провалена", fm::palette::kRed},
+                                           Ending{"left", MissionOutcome::Left, "23_mission_left.wav",
+                                                  "Mission left", "Миссия покинута", fm::palette::kSteel}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ReportTest, TakesNoTapInItsFirstSecondSoAPressMeantForTheBattleDoesNotDismissIt) {

@@ -48,13 +48,12 @@ TEST_P(MapStages, OffersWhatThePointOfTheCampaignAllows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, MapStages,
-                         ::testing::Values(Stage{0, 0, true, false, "Mission 0", "Миссия 0"},
-                                           Stage{5, 5, true, true, "Mission 5", "Миссия 5"},
-                                           Stage{20, 20, true, true, "Mission 20", "Миссия 20"}),
-                         [](const ::testing::TestParamInfo<Stage>& p) {
-                             return "CurLevel" + std::to_string(p.param.curLevel);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Campaign, MapStages,
+    ::testing::Values(Stage{0, 0, true, false, "Mission 0", "Миссия 0"},
+                      Stage{5, 5, true, true, "Mission 5", "Миссия 5"},
+                      Stage{20, 20, true, true, "Campaign complete!", "Кампания пройдена!"}),
+    [](const ::testing::TestParamInfo<Stage>& p) { return "CurLevel" + std::to_string(p.param.curLevel); });
 
 TEST_F(MapTest, AfterTheCampaignTheAttackPlaysTheLastBattleAgain) {
     gm().curLevel = kMissionCount;

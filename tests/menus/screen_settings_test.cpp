@@ -33,6 +33,9 @@ TEST_F(SettingsTest, OpensOverTheMapWithTheVolumesAndCaptions) {
     EXPECT_EQ(settings().musTxt->text, "Music");
     EXPECT_EQ(settings().soundTxt->text, "Sound");
     EXPECT_EQ(settings().ResetTxt->text, "Reset\ndata");
+    EXPECT_EQ(Named("languageTxt").GetComponent<fm::UIText>()->text, "Language") << "over the two languages";
+    EXPECT_TRUE(Named("ScreenSettings.En").Find("chosen")->activeSelf()) << "the language in use ticked";
+    EXPECT_FALSE(Named("ScreenSettings.Ru").Find("chosen")->activeSelf());
     // The map beneath takes no presses while it is open.
     game.Tap("ScreenMap.StartLevel");
     EXPECT_EQ(gm().sceenName, "Map");

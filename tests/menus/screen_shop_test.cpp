@@ -45,6 +45,30 @@ TEST_F(UpgradeTest, ANewGameShowsThePistolAndKnifeOwnedAndEveryOtherLevelGreyWit
         }
 }
 
+TEST_F(UpgradeTest, EachColumnIsNamedAndAnOwnedLevelsDialogSaysSo) {
+    NewGame(3, 0);
+    for (const char* lang : {"EN", "RU"}) {
+        gm().language = lang;
+        Open("Upgrade");
+        game.Frames(1);
+        const bool en = std::string(lang) == "EN";
+        const char* gun = en ? "Gun" : "Пистолет";
+        const char* heavy = en ? "Heavy armour" : "Тяжёлая броня";
+        EXPECT_EQ(Named("Column0").Find("columnName")->GetComponent<fm::UIText>()->text, gun);
+        EXPECT_EQ(Named("Column6").Find("columnName")->GetComponent<fm::UIText>()->text, heavy);
+        game.Tap(Name(0, 0));  // the pistol's first level, owned from the start
+        ASSERT_TRUE(Shown("dialog"));
+        EXPECT_FALSE(dialog().btnBuyOb->activeSelf());
+        EXPECT_TRUE(dialog().ownedTxt->object().activeSelf());
+        EXPECT_EQ(dialog().ownedTxt->text, en ? "Owned" : "Куплено");
+        game.Tap("DialogUpgrade.Close");
+        game.Tap(Name(0, 1));  // the next level: a buy button, no word
+        EXPECT_TRUE(dialog().btnBuyOb->activeSelf());
+        EXPECT_FALSE(dialog().ownedTxt->object().activeSelf());
+        game.Tap("DialogUpgrade.Close");
+    }
+}
+
 TEST_F(UpgradeTest, EachLevelLooksAsItStandsOwnedBuyableTooDearOrLockedAndFollowsAPurchase) {
     NewGame(3, 0);
     gm().upgradeArr = {0, 0, 1, -1, 2, -1, -1};

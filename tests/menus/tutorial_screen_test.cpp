@@ -21,6 +21,8 @@ TEST_F(TutorialTest, StopsTheBattlePlaysOnFramesAndCloseResumes) {
     EXPECT_FALSE(gm().isPlay);
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(lm().tutorial->nameTxt->text, "Special attack");
+    EXPECT_EQ(lm().tutorial->captionTxt->text, "Hold the knife button, drag onto an enemy and let go")
+        << "under the clip, in words";
     EXPECT_EQ(ShownPanels(), nlohmann::json::array({"tutorial"}));
 
     // 0.02 s of the explanation a frame, while game time stands still.
@@ -49,6 +51,7 @@ TEST_F(TutorialTest, OnlyTheFirstMissionHasOneAndItsTitleFollowsTheLanguage) {
     Enter(0);
     lm().tutorial->Open();
     EXPECT_EQ(lm().tutorial->nameTxt->text, "Специальная атака");
+    EXPECT_EQ(lm().tutorial->captionTxt->text, "Зажми кнопку ножа, веди к врагу и отпусти");
     gm().language = "DE";
     lm().tutorial->Translate();
     EXPECT_EQ(lm().tutorial->nameTxt->text, "Специальная атака");
