@@ -173,7 +173,7 @@ class LanguageMark : public Script {
     }
 };
 
-// The first time the shops are offered, a bubble over the equipment button says what they are for; it
+// The first time the shops are offered, a bubble over the upgrade button says what they are for; it
 // goes when a shop is opened or after a while, and is never shown again.
 class ShopsHint : public Script {
   public:
@@ -338,26 +338,6 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
                                       .size = {320, 64},
                                       .offset = {75 + 18 + 160, -4},
                                       .align = TextAnchor::Left});
-    // The shops' hint, over the equipment button.
-    SceneObject& bubble = UIElement(
-        "shopsHint", canvas, {.anchor = {0, 0}, .size = {600, 140}, .offset = {330, y + 75 + 58 + 70}});
-    AddImage(bubble, "UI/Bubble").raycastTarget = false;
-    ShowText(Caption(bubble, {.name = "shopsHintTxt",
-                              .size = {560, 120},
-                              .offset = {0, 2},
-                              .font = 30,
-                              .color = kInk,
-                              .outline = false}),
-             TextKey("hint.shops"));
-    SceneObject& tail = UIElement("shopsHintTail", canvas,
-                                  {.anchor = {0, 0}, .size = {60, 44}, .offset = {140, y + 75 + 40}});
-    AddImage(tail, "UI/BubbleTail").raycastTarget = false;
-    bubble.SetActive(false);
-    tail.SetActive(false);
-    auto& hint = map.object().AddComponent<ShopsHint>();
-    hint.bubble = bubble;
-    hint.tail = tail;
-    hint.equipment = ammo;
     SceneObject& marker1 = UIElement("indic1", ammo, {.size = {56, 56}, .offset = {52, 52}});
     AddImage(marker1, "UI/Marker").raycastTarget = false;
     marker1.AddComponent<Pulse>();
@@ -380,6 +360,27 @@ void BuildBottomBar(ScreenMap& map, SceneObject& canvas, MapFit& fit) {
     marker2.AddComponent<Pulse>();
     map.indic2 = marker2;
     map.btnUpgrade = up;
+    // The shops' hint, over the upgrade button, where the map has no mission under it: the route's
+    // first missions are on the left, its last ones higher up.
+    SceneObject& bubble = UIElement(
+        "shopsHint", canvas, {.anchor = {1, 0}, .size = {600, 140}, .offset = {-420, y + 75 + 42 + 70}});
+    AddImage(bubble, "UI/Bubble").raycastTarget = false;
+    ShowText(Caption(bubble, {.name = "shopsHintTxt",
+                              .size = {560, 120},
+                              .offset = {0, 2},
+                              .font = 28,
+                              .color = kInk,
+                              .outline = false}),
+             TextKey("hint.shops"));
+    SceneObject& tail = UIElement("shopsHintTail", canvas,
+                                  {.anchor = {1, 0}, .size = {60, 44}, .offset = {-140, y + 75 + 24}});
+    AddImage(tail, "UI/BubbleTail").raycastTarget = false;
+    bubble.SetActive(false);
+    tail.SetActive(false);
+    auto& hint = map.object().AddComponent<ShopsHint>();
+    hint.bubble = bubble;
+    hint.tail = tail;
+    hint.equipment = ammo;
 }
 
 // A row of minus, slider and plus for one volume.

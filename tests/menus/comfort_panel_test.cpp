@@ -85,7 +85,7 @@ TEST_F(ComfortPanel, FromThePausePanelTheLeftHandedLayoutShowsInTheBattleBehindA
     EXPECT_TRUE(Shown("pauseScreen")) << "back on the pause panel";
 }
 
-// The first time the shops are offered, a bubble over the equipment button says what they are for; it
+// The first time the shops are offered, a bubble over the upgrade button says what they are for; it
 // goes once a shop is opened and never comes back.
 TEST_F(ComfortPanel, TheShopsHintComesOnceWhenTheShopsAreFirstOffered) {
     gm().curLevel = 0;
@@ -95,11 +95,11 @@ TEST_F(ComfortPanel, TheShopsHintComesOnceWhenTheShopsAreFirstOffered) {
     Reopen();
     ASSERT_TRUE(Shown("shopsHint"));
     EXPECT_EQ(Named("shopsHintTxt").GetComponent<fm::UIText>()->text,
-              "Money buys equipment here,\nstars buy upgrades on the right");
+              "Stars buy upgrades here,\nmoney buys equipment on the left");
     fm::Rect tail, button;
     ASSERT_TRUE(fm::CanvasRectOf(Named("shopsHintTail"), tail));
-    ASSERT_TRUE(fm::CanvasRectOf(Named("ScreenMap.OpenAmmo"), button));
-    EXPECT_NEAR(tail.Center().x, button.Center().x, 1.0f) << "pointing at the equipment button";
+    ASSERT_TRUE(fm::CanvasRectOf(Named("ScreenMap.OpenUpgrade"), button));
+    EXPECT_NEAR(tail.Center().x, button.Center().x, 1.0f) << "pointing at the upgrade button";
     EXPECT_GT(tail.y, button.y + button.h - 1);
     game.Tap("ScreenMap.OpenAmmo");
     game.Frames(1);
