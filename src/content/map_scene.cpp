@@ -296,7 +296,7 @@ void BuildTopBar(ScreenMap& map, SceneObject& canvas, MapFit& fit, ScreenSetting
     SceneObject& stars = top("numStarsTxt", 546, 0, {200, 64});
     map.numStarsTxt = AddText(stars, {.text = "0", .color = kGoldLight, .align = TextAnchor::Left});
 
-    SceneObject& name = top("nameTxt", 0, 0.5f, {560, 80});
+    SceneObject& name = top("nameTxt", 0, 0.5f, {760, 80});
     map.nameTxt = AddText(name, {.font = 48});
 
     SceneObject& open = top("ScreenSettings.Init", -74, 1, {104, 104});
