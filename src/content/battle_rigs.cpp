@@ -58,8 +58,9 @@ Vec2 MuzzleAt(const Vec2 (&table)[N], int level) {
 }
 
 // How the hero looks beyond what his script drives: his bar turns red when his hit points run low, and
-// when he falls his figure topples backwards where he stood and lies there. His object goes on running
-// left off the view, as the battle's rules have it, to open the report; only the pictures stay behind.
+// when he falls his figure topples backwards where he stood, his feet sliding forward, and lies there. His
+// object goes on running left off the view, as the battle's rules have it, to open the report; only the
+// pictures stay behind.
 class HeroLook : public Script {
   public:
     Ref<Player> hero;
@@ -71,6 +72,9 @@ class HeroLook : public Script {
     static constexpr float kToppleSeconds = 0.45f;
     static constexpr float kLieAngle = 84.0f;  // degrees backwards, lying on his pack
     static constexpr float kLieLift = 0.22f;
+    // His feet slide this far forward as he goes over, so that lying he stays within the view: he stands
+    // 1.7 from its left edge, and lying backwards he is longer than that.
+    static constexpr float kSlide = 0.8f;
 
     void OnFrame() override {
         Player* p = hero.get();
@@ -97,7 +101,8 @@ class HeroLook : public Script {
                                     : 0.0f;
         figure->SetLocalEulerAngles({0, 0, kLieAngle * k * k - std::abs(bounce)});
         // Lying, his pack and helmet rest on the ground rather than in it.
-        figure->SetLocalPosition({fallX_ - object().position().x, -kHeroSoles + kLieLift * k, 0});
+        figure->SetLocalPosition(
+            {fallX_ + kSlide * k - object().position().x, -kHeroSoles + kLieLift * k, 0});
     }
 
   private:
