@@ -241,7 +241,10 @@ void Player::DamExplosion(int n) {
 
 void Player::Damage(int n) {
     cur_hp -= n;
-    if (GM && GM->pool) GM->pool->heroDamage(object().position(), n);
+    // Fallen, his object runs off the view while his figure lies where he fell: later hits show there.
+    fm::Vec3 at = object().position();
+    if (!isAlive && body) at.x = body->position().x;
+    if (GM && GM->pool) GM->pool->heroDamage(at, n);
     if (cur_hp <= 0) {
         cur_hp = 0;
         if (isAlive) Fall();

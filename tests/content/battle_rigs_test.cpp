@@ -1,5 +1,6 @@
 // The hero's rig as the player sees it: his bar red under a quarter of his hit points, and, fallen, his
-// figure lying where he fell, whole inside the view on every shape of screen, while his object runs off.
+// figure lying where he fell, whole inside the view on every shape of screen, while his object runs off,
+// and later hits' numbers over him there.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -90,6 +91,18 @@ TEST_P(FallenHero, LiesWholeInsideTheViewWhereHeFell) {
     EXPECT_NEAR(figure->position().x, lying.x, 1e-4) << "the figure stays where he fell";
     EXPECT_NEAR(figure->position().y, lying.y, 1e-4);
     EXPECT_GE(FigureBox().left, 0);
+
+    // A later hit's number rises over where he lies, not where his object has run to.
+    hero().Damage(5);
+    const fm::SceneObject* newest = nullptr;
+    for (const auto& o : pool().heroArr)
+        if (o->activeSelf() &&
+            (!newest || o->GetComponent<PopDamage>()->shownAt > newest->GetComponent<PopDamage>()->shownAt))
+            newest = o.get();
+    ASSERT_NE(newest, nullptr);
+    EXPECT_NEAR(newest->position().x, hero().body->position().x, 1.5f);
+    Seconds(0.5f);
+    EXPECT_NEAR(newest->position().x, hero().body->position().x, 1.5f) << "and stays there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FallenHero,
