@@ -247,9 +247,11 @@ TEST_F(PlayerTest, FallenInMachineGunModeHeStopsItRunsOffLeftAndTheReportOpensLo
     EXPECT_TRUE(hero().legRun->activeSelf());
     EXPECT_FALSE(lm().isFollow);
     Seconds(0.4f);
-    const int shown = InUse(pool().heroArr);
     hero().Damage(5);
-    EXPECT_EQ(InUse(pool().heroArr), shown + 1) << "later hits still show numbers";
+    bool later = false;  // a number of its own, or one in the place of the fall's over where he lies
+    for (auto& o : pool().heroArr)
+        if (o->activeSelf() && o->GetComponent<PopDamage>()->txt->text == "-5") later = true;
+    EXPECT_TRUE(later) << "later hits still show numbers";
     EXPECT_EQ(hero().cur_hp, 0);
 
     const float cam = gm().camPosX, x = hero().posX;
