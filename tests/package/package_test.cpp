@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -150,9 +152,10 @@ TEST_F(Package, FilesLandWhereTheGameAndTheDesktopLookForThem) {
         const fs::path mission = data / "missions" / ("stage_" + std::to_string(n) + ".json");
         EXPECT_TRUE(fs::is_regular_file(mission)) << mission;
     }
-    int sounds = 0;
-    for (const auto& e : fs::directory_iterator(data / "sounds")) sounds += e.path().extension() == ".wav";
-    EXPECT_EQ(sounds, 21) << "the sound manager's 21 clips";
+    std::set<std::string> sounds, clips(kSoundFiles.begin(), kSoundFiles.end());
+    for (const auto& e : fs::directory_iterator(data / "sounds"))
+        if (e.path().extension() == ".wav") sounds.insert(e.path().filename().string());
+    EXPECT_EQ(sounds, clips) << "the sound manager's clips, each once";
 
     const fs::path share = usr / "share";
     EXPECT_TRUE(fs::is_regular_file(share / "applications" / (std::string(FM_APP_ID) + ".desktop")));
