@@ -47,8 +47,6 @@ bool CountStep(GameManager& gm, int maxExp, int stepExp) {
     return true;
 }
 
-constexpr int kSoundWon = 21, kSoundLost = 22, kSoundLeft = 23;
-
 }  // namespace
 
 MissionOutcome OutcomeOf(const GameManager& gm) {
@@ -60,11 +58,11 @@ MissionOutcome OutcomeOf(const GameManager& gm) {
 int OutcomeSound(MissionOutcome outcome) {
     switch (outcome) {
         case MissionOutcome::Won:
-            return kSoundWon;
+            return SoundId(Sound::MissionWon);
         case MissionOutcome::Lost:
-            return kSoundLost;
+            return SoundId(Sound::MissionLost);
         default:
-            return kSoundLeft;
+            return SoundId(Sound::MissionLeft);
     }
 }
 

@@ -8,14 +8,6 @@
 #include "core/texts.h"
 #include "platform/ui.h"
 
-namespace {
-constexpr int kClick = 3;
-
-void Click() {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(kClick);
-}
-}  // namespace
-
 void ScreenComfort::Init() {
     if (!GM) GM = GameManager::instance;
     object().SetActive(true);

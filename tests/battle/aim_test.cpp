@@ -282,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NeedCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AimTest, TheViewOpensQuicklyToAnEnemyThatFightsAndComesBackSlowlyOnceItIsGone) {
-    StartStanding([](LevelManager&) { fm::PlacePlainEnemy({18.9f, -1.86f + 0.92f, -4}, 50, 0, 5); });
+    StartStanding([](LevelManager&) {
+        fm::PlacePlainEnemy({.at = {18.9f, -1.86f + 0.92f, -4}, .hp_level = 50, .dam_level = 0, .delay = 5});
+    });
     const fm::Camera& cam = *fm::Camera::main();
     ASSERT_TRUE(game.RunUntil([&] { return !gm().enemiesArr.empty(); }, 90));
     const float start = cam.orthographicSize;
