@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -174,7 +175,14 @@ ReadResult ReadFile(const fs::path& path,
     return ReadResult::Ok;
 }
 
+// Whole-file writes over every store of the process.
+std::atomic<uint64_t> g_allWrites{0};
+
 }  // namespace
+
+uint64_t PreferencesStore::AllWrites() {
+    return g_allWrites.load();
+}
 
 PreferencesStore::FileOps::FileOps()
     : open([](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }),
@@ -464,6 +472,7 @@ bool PreferencesStore::SaveFile(std::string& error) {
     fileGood_ = true;
     goodText_ = text;
     ++writes_;
+    ++g_allWrites;
     folderUnsynced_ = true;
     return SyncFolder(folder, error);
 }

@@ -52,6 +52,9 @@ class PreferencesStore {
     // How many times the file has been written whole since the store was made (the web build copies
     // the saves folder to the browser's storage after each).
     uint64_t writes() const { return writes_; }
+    // The same over every store of the process: the game keeps more than one file in its saves folder
+    // (the progress and, beside it, the comfort settings), and a write of either is to be copied.
+    static uint64_t AllWrites();
     // Empty when the file loaded cleanly or was absent; otherwise what happened, naming the file.
     const std::string& LoadNote() const { return loadNote_; }
 

@@ -220,6 +220,36 @@ TEST_F(PreferencesStoreTest, ChangedOnlyWhenAValueReallyChanges) {
     EXPECT_EQ(loaded.GetString("a"), "1");
 }
 
+TEST_F(PreferencesStoreTest, EveryStoresWholeWritesAreCountedForTheProcessToo) {
+    // The saves folder holds more than one store's file; a copy of it follows the writes of any.
+    PreferencesStore progress(file_), comfort(dir_ / "prefs.comfort.json"), memory;
+    struct Step {
+        const char* what;
+        PreferencesStore& store;
+        uint64_t progressWrites, comfortWrites, all;  // after the step, from the start
+    };
+    const uint64_t start = PreferencesStore::AllWrites();
+    for (const Step& s : {Step{"the progress", progress, 1, 0, 1}, Step{"the comfort", comfort, 1, 1, 2},
+                          Step{"in memory", memory, 1, 1, 2}, Step{"the comfort again", comfort, 1, 2, 3}}) {
+        s.store.SetInt("n", static_cast<int>(s.all) + static_cast<int>(s.comfortWrites));
+        ASSERT_TRUE(s.store.Save()) << s.what;
+        EXPECT_EQ(progress.writes(), s.progressWrites) << s.what;
+        EXPECT_EQ(comfort.writes(), s.comfortWrites) << s.what;
+        EXPECT_EQ(PreferencesStore::AllWrites() - start, s.all) << s.what;
+    }
+    // A save with nothing changed writes nothing, nor does a failed one.
+    ASSERT_TRUE(comfort.Save());
+    comfort.SetInt("n", 100);
+    PreferencesStore::Ops().rename = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(comfort.Save());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(PreferencesStore::AllWrites() - start, 3u);
+}
+
 TEST_F(PreferencesStoreTest, MemoryOnlyStoreNeverTouchesTheDisk) {
     PreferencesStore store;
     store.SetInt("a", 1);

@@ -9,6 +9,7 @@ const {serve} = require('../../tools/web/serve.js');
 
 const prefsFile = '/libsdl/ForwardMarch/forward-march/prefs.json';
 const backupFile = prefsFile + '.bak';
+const comfortFile = '/libsdl/ForwardMarch/forward-march/prefs.comfort.json';
 
 // The map's paper and the attack button's red, as the style guide has them.
 const sand = [0xE2, 0xD2, 0xA2];
@@ -150,6 +151,28 @@ describe('saves in the browser', together, () => {
         seen.push(after.soundVolume === before ? 'old' : 'new');
       }
       console.log(`# reloads in the middle of saves found: ${seen.join(' ')}`);
+    });
+  });
+
+  it('keeps a comfort setting over a reload, in its own file beside the save', async () => {
+    await withBrowser(async (browser) => {
+      const game = await Game.open(browser, phone, server.url);
+      await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+      await game.pressUntil('ScreenSettings.Init', (s) => s.controls && s.controls['ScreenComfort.Init']);
+      await game.pressUntil('ScreenComfort.Init', (s) => s.controls && s.controls['ScreenComfort.Shake']);
+      const before = (await game.state()).comfort.screenShake;
+      await game.press('ScreenComfort.Shake');
+      await game.until((s) => s.comfort.screenShake !== before, 10000, 'the shake switched');
+      // The switch alone writes a file (no progress changed): it reaches the browser's storage too.
+      let files = {};
+      for (const end = Date.now() + 10000; !files[comfortFile] && Date.now() < end; await sleep(200))
+        files = await savedFiles(game.page);
+      assert.ok(files[comfortFile], `the comfort file is stored: ${Object.keys(files)}`);
+      assert.equal(JSON.parse(files[comfortFile]).screenShake, before ? 0 : 1);
+      if (files[prefsFile]) assert.equal(JSON.parse(files[prefsFile]).screenShake, undefined, 'not in the save');
+      await game.reload();
+      const again = await game.scene('Map', 60000, 'ScreenMap.StartLevel');
+      assert.equal(again.comfort.screenShake, !before);
     });
   });
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/report.h"
 
 namespace fm::web {
@@ -18,7 +19,7 @@ Engine* g_engine = nullptr;
 std::function<bool()> g_frame;
 std::function<void()> g_end;
 bool g_over = false;     // the run ended: no more frames
-uint64_t g_written = 0;  // the store's writes copied to the browser's storage, or on their way
+uint64_t g_written = 0;  // the stores' writes copied to the browser's storage, or on their way
 int g_backPresses = 0;   // back gestures not yet given to the game
 bool g_backHeld = false;
 int g_drawn[4] = {};  // the last frame's renderer calls, pieces, triangles and thousandths of screens
@@ -55,8 +56,9 @@ void Frame() {
         emscripten_cancel_main_loop();
         g_end();
     }
-    if (engine.prefs().writes() != g_written) {
-        g_written = engine.prefs().writes();
+    // Any of the saves folder's stores: the progress, or the comfort settings beside it.
+    if (PreferencesStore::AllWrites() != g_written) {
+        g_written = PreferencesStore::AllWrites();
         CopySaves();
     }
     // clang-format off
@@ -78,7 +80,7 @@ void RunInPage(Engine& engine, std::function<bool()> frame, std::function<void()
     g_engine = &engine;
     g_frame = std::move(frame);
     g_end = std::move(end);
-    g_written = engine.prefs().writes();
+    g_written = PreferencesStore::AllWrites();
     emscripten_set_visibilitychange_callback(nullptr, 0, OnVisibility);
     // 0 frames a second: on the browser's animation frames; true: this call does not return.
     emscripten_set_main_loop(Frame, 0, true);

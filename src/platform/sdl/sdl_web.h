@@ -17,8 +17,9 @@ namespace fm::web {
 // the caller holds on its stack stays in place for the frames. A page that goes hidden (another tab, a
 // locked phone) runs one frame at once, in which the game hears that it went to the background and the
 // music stops; then the browser gives it no frames until it is shown again. After each frame in which the
-// preferences store wrote its file, the saves folder is copied to the browser's storage (IndexedDB) in one
-// transaction, so a reload or a killed browser finds the last whole save there, never half of one.
+// preferences stores wrote a file (the progress, or the comfort settings beside it), the saves folder is
+// copied to the browser's storage (IndexedDB) in one transaction, so a reload or a killed browser finds the
+// last whole save there, never half of one.
 [[noreturn]] void RunInPage(Engine& engine, std::function<bool()> frame, std::function<void()> end);
 
 // Adds the page's own events since the last frame: the phone's back gesture as the key "AC Back".
