@@ -45,9 +45,12 @@ NumberPlacement Place(const std::vector<ShownNumber>& shown, fm::Vec2 at, bool h
     std::vector<bool> gone(shown.size(), false);
     for (size_t i = 0; i < shown.size(); ++i) {
         const ShownNumber& n = shown[i];
-        if (n.hero != hero || std::abs(n.spot.x - at.x) >= kSameSpot ||
-            std::abs(n.spot.y - at.y) >= kSameSpot)
-            continue;
+        // The hero is one spot however far he has walked since: his numbers go with him, and a new one
+        // put beside the last would stand on his bar.
+        const bool sameSpot =
+            n.hero == hero &&
+            (hero || (std::abs(n.spot.x - at.x) < kSameSpot && std::abs(n.spot.y - at.y) < kSameSpot));
+        if (!sameSpot) continue;
         if (n.age < kMergeAge) {
             out.mergeWith = static_cast<int>(i);
             return out;
@@ -67,9 +70,11 @@ NumberPlacement Place(const std::vector<ShownNumber>& shown, fm::Vec2 at, bool h
         }
         return in;
     };
+    // The hero's own never go to his left, where his bar and head are.
     const fm::Vec2 offsets[] = {{0, 0}, {-side, 0}, {side, 0}, {-2 * side, 0}, {2 * side, 0}};
     bool placed = false;
     for (fm::Vec2 o : offsets) {
+        if (hero && o.x < 0) continue;
         const fm::Vec2 q = Inside(at + o, chars, fontSize, kRise, view);
         if (inTheWay(q).empty()) {
             out.at = q;

@@ -1,5 +1,6 @@
 // Where a new damage number goes so that numbers stay readable. A hit on the spot of a number of the same
-// side adds to it while it is young, and later takes its place (the old one goes: one number a spot); a
+// side adds to it while it is young, and later takes its place (the old one goes: one number a spot; the
+// hero, who walks on under his numbers, is one spot wherever he is hit); a
 // hit near another spot's floating number goes beside it, so the two rise side by side and never run
 // into each other, and with no room beside them the older ones in its way go; every number keeps inside
 // the view, clear of the HUD's top band. Pure functions of

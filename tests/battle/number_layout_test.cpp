@@ -47,7 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
         SpotCase{
             "the hero's and an enemy's", {{2, 1}, {2, 1}, {2, 1}, 0, true, 3}, {2, 1}, false, false, false},
         SpotCase{
-            "another enemy beside it", {{3, 1}, {3, 1}, {3, 1}, 0, false, 3}, {2, 1}, false, false, false}));
+            "another enemy beside it", {{3, 1}, {3, 1}, {3, 1}, 0, false, 3}, {2, 1}, false, false, false},
+        SpotCase{"the hero hit again a step on",
+                 {{3, 1}, {3, 1}, {2, 1}, 0.1f, true, 3},
+                 {3, 1},
+                 true,
+                 true,
+                 false},
+        SpotCase{"the hero hit again further on",
+                 {{4, 1.5f}, {4, 1}, {2, 1}, 0.5f, true, 3},
+                 {4, 1},
+                 true,
+                 false,
+                 true}));
 
 // The pool's numbers as they rise, step by step, with the game's curve.
 struct Floating {

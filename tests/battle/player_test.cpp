@@ -213,7 +213,7 @@ TEST_F(PlayerTest, ArmourLetsThroughWhatItsLevelAllowsAndAZeroHitStillShowsANumb
     hero().DamGun(1);
     EXPECT_EQ(hp - hero().cur_hp, static_cast<int>(hero().armor_bullet * 100.0f))
         << "a hit of 1 costs nothing";
-    EXPECT_EQ(InUse(pool().heroArr), shown + 1);
+    EXPECT_EQ(InUse(pool().heroArr), shown) << "its number takes the place of the first";
     bool zero = false;
     for (auto& o : pool().heroArr)
         if (o->activeSelf() && o->GetComponent<PopDamage>()->txt->text == "-0") zero = true;

@@ -1,6 +1,7 @@
 // The pool and its things: handing out free copies, growing only the bone and coin lists, damage numbers
 // that float and go, coins and debris in flight and at rest, pause, and reuse from a clean state.
 #include <cmath>
+#include <string>
 
 #include "battle/number_layout.h"
 #include "battle_fixture.h"
@@ -129,19 +130,29 @@ TEST_F(PoolTest, TheHerosOwnNumbersAreRedClearOfHisBarAndKeepBesideHimAsHeWalks)
     EXPECT_NE(n.txt->color, pool().damageArr[0]->GetComponentInChildren<fm::WorldText>(true)->color);
     // Over its whole rise the number's box never meets his bar's.
     const fm::SceneObject& bar = *hero().object().Find("figure/hpBar");
-    for (int f = 0; f < 60; f += 5) {
-        const float half = 0.5f * number_layout::kCharWidth * n.FontSize() * static_cast<float>(n.Chars());
-        const fm::Vec2 t = n.TextAt(), b = bar.position().XY();
+    const auto clearOfTheBar = [&](const PopDamage& p, const std::string& when) {
+        const float half = 0.5f * number_layout::kCharWidth * p.FontSize() * static_cast<float>(p.Chars());
+        const fm::Vec2 t = p.TextAt(), b = bar.position().XY();
         const bool apart = t.x - half > b.x + 0.7f || t.x + half < b.x - 0.7f || t.y + 0.25f < b.y - 0.2f;
-        EXPECT_TRUE(apart) << "frame " << f << ": number at " << t.x << "," << t.y << ", bar at " << b.x
-                           << "," << b.y;
+        EXPECT_TRUE(apart) << when << ": number at " << t.x << "," << t.y << ", bar at " << b.x << "," << b.y;
+    };
+    for (int f = 0; f < 60; f += 5) {
+        clearOfTheBar(n, "frame " + std::to_string(f));
         game.Frames(5);
     }
     hero().Damage(5);
     PopDamage& later = *Floating(pool().heroArr).back();
     const float beside = later.object().position().x - hero().object().position().x;
+    const float from = hero().object().position().x;
     Seconds(0.5f);  // he walks on
+    ASSERT_GT(hero().object().position().x - from, number_layout::kSameSpot) << "he has walked off the spot";
     EXPECT_NEAR(later.object().position().x - hero().object().position().x, beside, 1e-3f);
+    // Hit again there, his new number takes the old one's place beside him: never beside it, on his bar.
+    hero().Damage(7);
+    const auto now = Floating(pool().heroArr);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0]->txt->text, "-7");
+    clearOfTheBar(*now[0], "the hit after his walk");
 }
 
 TEST_F(PoolTest, ABoneBouncesThreeTimesComesToRestOnTheGroundAndGoesAfterFiveSeconds) {
