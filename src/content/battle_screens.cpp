@@ -102,6 +102,9 @@ struct Row {
     float y;
 };
 
+// Tall enough to cover the ability buttons and their counts.
+constexpr float kTapBar = 215;
+
 ReportScreen& BuildReport(SceneObject& canvas) {
     SceneObject& root = UIFill("report", canvas);
     root.AddComponent<PressArea>();  // a press anywhere is the report's tap
@@ -194,9 +197,13 @@ ReportScreen& BuildReport(SceneObject& canvas) {
     line.SetLocalScale({0, 1, 1});
     report.line = line;
 
-    SceneObject& tap = UIElement("tapObj", root, {.size = {1000, 90}, .offset = {0, -400}});
+    // The tap line on a bar across the bottom, as the map's: the ability buttons, of no use now, go under
+    // it instead of running through the words.
+    SceneObject& tap = Strip("tapObj", root, 0, kTapBar);
+    AddImage(tap, "UI/White", palette::kInk).raycastTarget = false;
+    AddImage(UIFill("tapBar", tap), "Map/BottomBar").raycastTarget = false;
     report.tapObj = tap;
-    report.tapTxt = Caption(tap, {.name = "tapTxt", .size = {1000, 90}, .font = 52});
+    report.tapTxt = Caption(tap, {.name = "tapTxt", .size = {1000, 90}, .offset = {0, -6}, .font = 52});
     tap.SetActive(false);
 
     panel.SetLocalScale({0, 1, 1});

@@ -1,7 +1,8 @@
 // What the player sees of the fight on every shape of screen from 4:3 to 21:9, read from the state dump's
 // window positions: every enemy that fights is inside the window with its bar and clear of the HUD's
 // buttons and top band, a gunship at its next point too; a dropping soldier never goes under the ground
-// line; and with nobody fighting the view is as tall as a 16:9 screen's, the ability buttons on the earth.
+// line; with nobody fighting the view is as tall as a 16:9 screen's, the ability buttons on the earth; and
+// the report's tap line stands on a bar over the ability buttons, below its panel.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -138,6 +139,34 @@ TEST_P(View, WithNobodyFightingIsAsTallAsA16By9ScreensWithTheButtonsOnTheEarth) 
     }
     const fm::Vec2 him = cam.WorldToScreenPoint(hero().object().position());
     EXPECT_GT(him.x, 0.06f * GetParam().window.x) << "the hero well inside the left edge";
+}
+
+TEST_P(View, TheReportsTapLineStandsOnABarOverTheAbilityButtonsBelowThePanel) {
+    gm().upgradeArr = {0, 0, 0, 0, 0, 0, 0};  // every ability button shown
+    StartKinds({R"({"kind": "E_Base", "x": 60})"});
+    Seconds(0.5f);
+    lm().OpenRepotr();
+    for (int f = 0; f < 2000 && !report().isEnd; ++f) game.Frames(1);
+    ASSERT_TRUE(report().isEnd) << "the count is done and the tap line shown";
+    const fm::CanvasScreen screen(GetParam().window);
+    const auto windowBox = [&](const fm::SceneObject& o) {
+        fm::Rect r;
+        EXPECT_TRUE(fm::CanvasRectOf(o, r)) << o.name;
+        const fm::Vec2 a = screen.ToScreen({r.x, r.y + r.h}), b = screen.ToScreen({r.x + r.w, r.y});
+        return Box{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+                   static_cast<int>(b.y)};
+    };
+    const Box bar = windowBox(*report().tapObj), panel = windowBox(*report().panel);
+    EXPECT_LE(panel.bottom, bar.top) << "the panel stands clear of the bar";
+    const nlohmann::json dump = DumpState();
+    for (const char* name : {"BtnKnife.InitTrace", "AbilityGrenade.InitTrace", "Btn_Dog.CreateDog",
+                             "Btn_Machine.Init_Machine"}) {
+        ASSERT_TRUE(dump["controlBoxes"].contains(name)) << name;
+        const Box b = BoxOf(dump["controlBoxes"][name]);
+        EXPECT_TRUE(bar.left <= b.left && b.right <= bar.right && bar.top <= b.top && b.bottom <= bar.bottom)
+            << name << " at " << dump["controlBoxes"][name].dump() << " under the bar " << bar.left << ","
+            << bar.top << "," << bar.right << "," << bar.bottom;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, View, ::testing::ValuesIn(kShapes),
