@@ -326,11 +326,13 @@ std::vector<std::string> ProgramsOfCpp(const std::string& text) {
             if (i == std::string::npos) break;
             i += close.size() - 1;
         } else if (c == '"') {
+            const bool subscript = i > 0 && text[i - 1] == '[';  // j["look"]: a key, never a command
             std::string literal;
             for (++i; i < text.size() && text[i] != '"'; ++i) {
                 if (text[i] == '\\' && i + 1 < text.size()) ++i;
                 literal += text[i];
             }
+            if (subscript && i + 1 < text.size() && text[i + 1] == ']') continue;
             const std::string w = FirstWord(literal);
             if (!w.empty() && std::regex_match(w, std::regex("^[A-Za-z0-9_./+][A-Za-z0-9_./+-]*$")))
                 programs.push_back(w);

@@ -90,6 +90,7 @@ TEST(DocText, TheProgramsOfTestsAndBuildFiles) {
         const int n = 40'000;
         const std::string json = R"({"file": "not a call"})";
         Run("dpkg-deb -x");
+        const bool owned = dump["look"] == dump["rows"][0]["look"];
     )cpp";
     EXPECT_EQ(ProgramsOfCpp(cpp), (Words{"readelf", "xdotool", "search", "dpkg-deb"}));
 
