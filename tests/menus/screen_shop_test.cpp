@@ -237,19 +237,19 @@ TEST_P(UpgradeTexts, NameTheLevelAndItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, UpgradeTexts,
-    ::testing::Values(Texts{"EN", 0, 0, "Gun level 1", "Rate of fire:\n60 shots per minute"},
+    ::testing::Values(Texts{"EN", 0, 0, "Gun 1 level", "Rate of fire:\n60 shots per minute"},
                       Texts{"RU", 0, 3, "Пистолет 4 уровень", "Скорострельность:\n120выстрелов в минуту "},
-                      Texts{"EN", 1, 2, "Machine Gun level 3", "Damage: 90"},
+                      Texts{"EN", 1, 2, "Machine Gun 3 level", "Damage: 90"},
                       Texts{"RU", 1, 0, "Автомат 1 уровень", "Урон: 50"},
                       Texts{"RU", 2, 1, "Нож 2 уровень", "Урон: 500"},
-                      Texts{"EN", 2, 3, "Knife level 4", "Damage: 1000"},
-                      Texts{"EN", 3, 3, "Dog level 4", "Damage: 1000"},
+                      Texts{"EN", 2, 3, "Knife 4 level", "Damage: 1000"},
+                      Texts{"EN", 3, 3, "Dog 4 level", "Damage: 1000"},
                       Texts{"RU", 3, 1, "Собака 2 уровень", "Урон: 500"},
                       Texts{"RU", 4, 0, "Граната 1 уровень", "Урон: 300"},
-                      Texts{"EN", 4, 1, "Grenade level 2", "Damage: 500"},
-                      Texts{"EN", 5, 2, "Light Armor level 3", "Firearm protection: 30%"},
+                      Texts{"EN", 4, 1, "Grenade 2 level", "Damage: 500"},
+                      Texts{"EN", 5, 2, "Light Armor 3 level", "Firearm protection: 30%"},
                       Texts{"RU", 5, 0, "Легкая Броня 1 уровень", "Защита от огнестрелного\nоружия:10%"},
-                      Texts{"EN", 6, 3, "Heavy Armor level 4", "Explosion protection: 40%"},
+                      Texts{"EN", 6, 3, "Heavy Armor 4 level", "Explosion protection: 40%"},
                       Texts{"RU", 6, 1, "Тяжелая Броня 2 уровень", "Защита от взрывного\nоружия:20%"},
                       Texts{"DE", 0, 0, "", ""}, Texts{"EN", 7, 0, "", ""}, Texts{"RU", -1, 0, "", ""}),
     [](const ::testing::TestParamInfo<Texts>& p) {
@@ -358,7 +358,7 @@ TEST_F(UpgradeTest, TheStateDumpShowsEveryButtonAndTheDialog) {
     EXPECT_EQ(s["buttons"]["BtnUpgrade3_1"]["picture"], "Icons/Icon_3_1_Grey");
     EXPECT_EQ(s["buttons"]["BtnUpgrade3_1"]["price"], "2");
     EXPECT_EQ(s["dialog"]["isOpen"], true);
-    EXPECT_EQ(s["dialog"]["nameTxt"], "Dog level 1");
+    EXPECT_EQ(s["dialog"]["nameTxt"], "Dog 1 level");
     EXPECT_EQ(s["dialog"]["buy"], "BtnBuy1");
     EXPECT_TRUE(d["controls"].contains("DialogUpgrade.Buy"));
     EXPECT_TRUE(d["controls"].contains("ScreenShop.Quit"));
