@@ -24,34 +24,25 @@ bool TakesPresses(const fm::SceneObject& o) {
     return area && area->enabled;
 }
 
-// Where each shown control's centre is in the window (pixels, y down), by name: what a real click (a
-// window test's xdotool) aims at. The first of two controls of one name is kept.
-nlohmann::json ControlsOnScreen(fm::Engine& engine) {
-    nlohmann::json out = nlohmann::json::object();
+// Each shown control by name, in window pixels (y down): its centre, what a real click (a window test's
+// xdotool) aims at, into "controls", and its whole box [left, top, right, bottom] into "controlBoxes". The
+// first of two controls of one name is kept.
+void AddControls(fm::Engine& engine, nlohmann::json& out) {
+    nlohmann::json centres = nlohmann::json::object(), boxes = nlohmann::json::object();
     const fm::CanvasScreen screen(engine.backend().ScreenSize());
     for (fm::SceneObject* o : engine.AllObjects()) {
         fm::Rect r;
-        if (!TakesPresses(*o) || !o->activeInHierarchy() || out.contains(o->name) || !fm::CanvasRectOf(*o, r))
+        if (!TakesPresses(*o) || !o->activeInHierarchy() || centres.contains(o->name) ||
+            !fm::CanvasRectOf(*o, r))
             continue;
         const fm::Vec2 at = screen.ToScreen(r.Center());
-        out[o->name] = {static_cast<int>(at.x), static_cast<int>(at.y)};
-    }
-    return out;
-}
-
-// The same controls' whole boxes in the window: [left, top, right, bottom].
-nlohmann::json ControlBoxes(fm::Engine& engine) {
-    nlohmann::json out = nlohmann::json::object();
-    const fm::CanvasScreen screen(engine.backend().ScreenSize());
-    for (fm::SceneObject* o : engine.AllObjects()) {
-        fm::Rect r;
-        if (!TakesPresses(*o) || !o->activeInHierarchy() || out.contains(o->name) || !fm::CanvasRectOf(*o, r))
-            continue;
         const fm::Vec2 a = screen.ToScreen({r.x, r.y + r.h}), b = screen.ToScreen({r.x + r.w, r.y});
-        out[o->name] = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-                        static_cast<int>(b.y)};
+        centres[o->name] = {static_cast<int>(at.x), static_cast<int>(at.y)};
+        boxes[o->name] = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+                          static_cast<int>(b.y)};
     }
-    return out;
+    out["controls"] = std::move(centres);
+    out["controlBoxes"] = std::move(boxes);
 }
 }  // namespace
 
@@ -68,8 +59,7 @@ nlohmann::json DumpState() {
     out["time"] = engine.clock().time;
     out["timeScale"] = JsonFloat(engine.clock().timeScale);
     out["focused"] = engine.input().focused();
-    out["controls"] = ControlsOnScreen(engine);
-    out["controlBoxes"] = ControlBoxes(engine);
+    AddControls(engine, out);
     for (const auto& [name, write] : Contributors()) write(out);
     out["stateHash"] = StateHash(out, engine, engine.prefs());  // last: it covers every other key
     return out;
