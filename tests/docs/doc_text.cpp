@@ -35,6 +35,13 @@ std::string FirstWord(const std::string& s) {
     return w;
 }
 
+// The first word of a string literal of code, when it reads as a program's name.
+void TakeProgram(const std::string& literal, std::vector<std::string>& programs) {
+    static const std::regex name("^[A-Za-z0-9_./+][A-Za-z0-9_./+-]*$");
+    const std::string w = FirstWord(literal);
+    if (!w.empty() && std::regex_match(w, name)) programs.push_back(w);
+}
+
 // A shell line without its comment: from a `#` at the start or after a blank, outside quotes.
 std::string WithoutComment(const std::string& line) {
     char quote = 0;
@@ -333,9 +340,7 @@ std::vector<std::string> ProgramsOfCpp(const std::string& text) {
                 literal += text[i];
             }
             if (subscript && i + 1 < text.size() && text[i + 1] == ']') continue;
-            const std::string w = FirstWord(literal);
-            if (!w.empty() && std::regex_match(w, std::regex("^[A-Za-z0-9_./+][A-Za-z0-9_./+-]*$")))
-                programs.push_back(w);
+            TakeProgram(literal, programs);
         }
     }
     return programs;
@@ -343,11 +348,6 @@ std::vector<std::string> ProgramsOfCpp(const std::string& text) {
 
 std::vector<std::string> ProgramsOfJs(const std::string& text) {
     std::vector<std::string> programs;
-    auto take = [&](const std::string& literal) {
-        const std::string w = FirstWord(literal);
-        if (!w.empty() && std::regex_match(w, std::regex("^[A-Za-z0-9_./+][A-Za-z0-9_./+-]*$")))
-            programs.push_back(w);
-    };
     char last = '(';  // the last character of code that is not a blank: whether a '/' opens a regex
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -386,7 +386,7 @@ std::vector<std::string> ProgramsOfJs(const std::string& text) {
                     literal += text[i];
                 }
             }
-            take(literal);
+            TakeProgram(literal, programs);
             last = 'x';
         } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
             last = c;
